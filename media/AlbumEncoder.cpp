@@ -205,7 +205,7 @@ void AlbumEncoder::Output::openVideo() {
     } else {
         c->colorspace = AVCOL_SPC_SMPTE170M;
     }
-    // Slices on up to four cores: more would cost compression and memory for little speed.
+    // Up to four threads: more would cost compression and memory for little speed.
     c->thread_count = std::clamp(QThread::idealThreadCount(), 1, 4);
     if (format_->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
