@@ -206,7 +206,8 @@ void AlbumEncoder::Output::openVideo() {
         c->colorspace = AVCOL_SPC_SMPTE170M;
     }
     // Up to four threads: more would cost compression and memory for little speed.
-    c->thread_count = std::clamp(QThread::idealThreadCount(), 1, 4);
+    c->thread_count =
+        settings_.threads > 0 ? settings_.threads : std::clamp(QThread::idealThreadCount(), 1, 4);
     if (format_->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     DictionaryHolder options;

@@ -45,6 +45,7 @@ struct EncoderSettings {
     TvSystem tv = TvSystem::Pal;
     PictureQuality quality = PictureQuality::High;
     QSize albumSize; // the size the album frames are rendered at
+    int threads = 0; // the video encoder's; 0: one a core, at most four
 };
 
 } // namespace lumiset
