@@ -38,6 +38,11 @@ int LaunchSizeIndex(AlbumType type);
 QString FileEnding(AlbumType type);
 // VCD, SVCD and DVD: a fixed frame size and TV frame rate of their own, whatever the album size.
 bool IsDiscType(AlbumType type);
+// More pixels than 1280 × 720: frames where the memory budget of a 1920 × 1080 production decides how
+// buffers are kept and how the encoder's threads share the work.
+inline bool IsLargeFrame(QSize frame) {
+    return qint64(frame.width()) * frame.height() > 1280 * 720;
+}
 
 // Everything the encoder needs to know besides the frames and the sound.
 struct EncoderSettings {

@@ -201,11 +201,10 @@ EncodingPlan filePlan(const EncoderSettings& settings) {
         // flight, as the memory budget there needs. Up to that size each thread codes a frame of its own:
         // the threads then never wait for the slowest slice, which a composer sharing the cores keeps
         // holding up. A 1280 × 720 album was produced about 7 % faster, a little smaller and no worse.
-        const bool large = qint64(video.frameSize.width()) * video.frameSize.height() > 1280 * 720;
         video.options = {{"crf", choose(quality, "24", "21", "18")},
                          {"preset", "medium"},
                          {"rc-lookahead", "6"},
-                         {"thread_type", large ? "slice" : "frame"}};
+                         {"thread_type", IsLargeFrame(video.frameSize) ? "slice" : "frame"}};
         plan.audio.encoder = "aac";
         plan.audio.bitRate = choose(quality, 128, 192, 256) * 1000;
         plan.mux.format = settings.type == AlbumType::MP4 ? "mp4" : "mov";

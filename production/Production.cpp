@@ -89,7 +89,7 @@ FrameShape CompositionShape(const ProductionRequest& request) {
 // budget there needs: kept in per-thread heaps they pile up (about 40 MB more at 1920 x 1080).
 void SetBigBufferHandling(QSize frame) {
 #ifdef __GLIBC__
-    const int threshold = qint64(frame.width()) * frame.height() > 1280 * 720 ? 1 << 20 : 32 << 20;
+    const int threshold = IsLargeFrame(frame) ? 1 << 20 : 32 << 20;
     mallopt(M_MMAP_THRESHOLD, threshold);
     mallopt(M_TRIM_THRESHOLD, 2 * threshold); // glibc's own ratio
 #else

@@ -1,6 +1,7 @@
 #include "production/ProductionSources.h"
 
 #include "core/Package.h"
+#include "media/AlbumFormat.h"
 #include "production/FramePainter.h"
 
 namespace lumiset {
@@ -14,10 +15,9 @@ namespace {
 // less on one core. Larger frames keep none: the encoder sets the pace there, and the memory is needed
 // for the frames themselves.
 qsizetype EffectFrameBudget(QSize frameSize) {
-    const qint64 area = qint64(frameSize.width()) * frameSize.height();
-    if (area <= 1024 * 576)
+    if (qint64(frameSize.width()) * frameSize.height() <= 1024 * 576)
         return qsizetype(128) << 20;
-    return area <= 1280 * 720 ? qsizetype(96) << 20 : 0;
+    return IsLargeFrame(frameSize) ? 0 : qsizetype(96) << 20;
 }
 
 } // namespace
