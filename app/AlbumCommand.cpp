@@ -98,8 +98,7 @@ int runAlbumCommand(const QStringList& args) {
 
     const DataPaths paths = DataPaths::forRunningProgram();
     const TemplateCatalogue catalogue = TemplateCatalogue::build(paths);
-    Album album =
-        options.has("open") ? OpenAlbum(options.value("open"), catalogue.catalogue().rowCount()) : Album();
+    Album album = options.has("open") ? OpenAlbum(options.value("open"), catalogue) : Album();
     SystemSettings settings(album.settings);
     for (const QString& control : options.values("check"))
         settings.check(control);

@@ -60,7 +60,7 @@ int runProduceCommand(const QStringList& args) {
 
     const DataPaths paths = DataPaths::forRunningProgram();
     const TemplateCatalogue catalogue = TemplateCatalogue::build(paths);
-    const Album album = OpenAlbum(options.positional().first(), catalogue.catalogue().rowCount());
+    const Album album = OpenAlbum(options.positional().first(), catalogue);
     if (const auto refusal = LaunchRefusal(album, request.sync))
         throw Error(*refusal);
 

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     try {
         const DataPaths paths = DataPaths::forRunningProgram();
         const TemplateCatalogue catalogue = TemplateCatalogue::build(paths);
-        const Album album = OpenAlbum(args[1], catalogue.catalogue().rowCount());
+        const Album album = OpenAlbum(args[1], catalogue);
         const ProductionPlan plan =
             PlanProduction(album, catalogue, SyncMode::Template, MusicLengthMilliseconds);
         // WxH, or WxH:WxH for frames of the first size showing pixels of the second's shape (as discs).

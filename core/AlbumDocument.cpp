@@ -36,8 +36,8 @@ private:
     Album after_;
 };
 
-AlbumDocument::AlbumDocument(int catalogueSize, QObject* parent)
-    : QObject(parent), catalogueSize_(catalogueSize) {
+AlbumDocument::AlbumDocument(const TemplateCatalogue* catalogue, QObject* parent)
+    : QObject(parent), catalogue_(catalogue) {
     qRegisterMetaType<lumiset::TableSet>();
     connect(&undoStack_, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
@@ -89,7 +89,7 @@ void AlbumDocument::newAlbum() {
 }
 
 void AlbumDocument::open(const QString& path) {
-    Album opened = OpenAlbum(path, catalogueSize_);
+    Album opened = catalogue_ ? OpenAlbum(path, *catalogue_) : OpenAlbum(path);
     replaceWithoutHistory(std::move(opened), QFileInfo(path).absoluteFilePath());
 }
 

@@ -9,6 +9,7 @@
 #include "core/Album.h"
 #include "core/JobOutcome.h"
 #include "core/TableSchema.h"
+#include "core/TemplateCatalogue.h"
 
 #include <QObject>
 #include <QString>
@@ -19,8 +20,9 @@ namespace lumiset {
 class AlbumDocument : public QObject {
     Q_OBJECT
 public:
-    // `catalogueSize` (>= 0) makes open() check the template numbers of a file against the catalogue.
-    explicit AlbumDocument(int catalogueSize = -1, QObject* parent = nullptr);
+    // With a catalogue (which must outlive the document), open() finds the file's templates in it and
+    // brings their numbers and ids up to date, or refuses the file naming the templates that are gone.
+    explicit AlbumDocument(const TemplateCatalogue* catalogue = nullptr, QObject* parent = nullptr);
 
     const Album& album() const { return album_; }
 
@@ -70,7 +72,7 @@ private:
     Album album_;
     QUndoStack undoStack_;
     QString filePath_;
-    int catalogueSize_;
+    const TemplateCatalogue* catalogue_;
 };
 
 } // namespace lumiset

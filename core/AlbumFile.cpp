@@ -26,6 +26,51 @@ const FactField kFactFields[] = {
     {"Edit_zidongtianjia_huamiantexiao_wancheng", &AlbumFacts::Edit_zidongtianjia_huamiantexiao_wancheng},
 };
 
+const QString kTemplateIds = QStringLiteral("templateIds");
+
+// Each table's template ids, one list per template id column (at most one per table), by table name.
+QJsonObject templateIdsOf(const Album& album) {
+    QJsonObject out;
+    for (const TableSchema& schema : AlbumTableSchemas()) {
+        const Table& table = album.table(schema.id);
+        for (int column : TemplateIdColumns(schema)) {
+            QJsonArray ids;
+            for (const QStringList& row : table.rows())
+                ids.append(row[column]);
+            out.insert(table.name(), ids);
+        }
+    }
+    return out;
+}
+
+// Puts the ids of "templateIds" into their columns. Tables it leaves out keep empty ids (older files).
+void readTemplateIds(const QJsonValue& value, Album& album) {
+    if (value.isUndefined())
+        return;
+    if (!value.isObject())
+        throw Error(QStringLiteral("相册文件的 %1 不是对象").arg(kTemplateIds));
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::optional<TableId> id = TableNamed(it.key());
+        const QList<int> columns = id ? TemplateIdColumns(SchemaOf(*id)) : QList<int>();
+        if (columns.size() != 1)
+            throw Error(QStringLiteral("相册文件的 %1 中有不记模板的表: %2").arg(kTemplateIds, it.key()));
+        Table& table = album.table(*id);
+        const QJsonArray ids = it.value().toArray();
+        if (!it.value().isArray() || ids.size() != table.rowCount())
+            throw Error(QStringLiteral("相册文件的 %1 中表 %2 应有 %3 个模板标识")
+                            .arg(kTemplateIds, table.name())
+                            .arg(table.rowCount()));
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (!ids[r].isString())
+                throw Error(QStringLiteral("相册文件的 %1 中表 %2 第 %3 个模板标识不是文字")
+                                .arg(kTemplateIds, table.name())
+                                .arg(r + 1));
+            table.setCell(r, columns.front(), ids[r].toString());
+        }
+    }
+}
+
 } // namespace
 
 QByteArray AlbumToJson(const Album& album) {
@@ -34,9 +79,10 @@ QByteArray AlbumToJson(const Album& album) {
         if (schema.derived)
             continue; // follows from the other tables; never trusted from a file
         const Table* table = &album.table(schema.id);
+        const int cells = FileCellCount(schema);
         QJsonArray rows;
         for (const QStringList& row : table->rows())
-            rows.append(QJsonArray::fromStringList(row));
+            rows.append(QJsonArray::fromStringList(row.mid(0, cells)));
         tables.insert(table->name(), rows);
     }
     QJsonObject settings;
@@ -48,7 +94,8 @@ QByteArray AlbumToJson(const Album& album) {
     const QJsonObject root{{QStringLiteral("format"), kAlbumFormat},
                            {QStringLiteral("version"), kAlbumVersion},
                            {QStringLiteral("tables"), tables},
-                           {QStringLiteral("settings"), settings}};
+                           {QStringLiteral("settings"), settings},
+                           {kTemplateIds, templateIdsOf(album)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -76,6 +123,7 @@ Album AlbumFromJson(const QByteArray& json, int catalogueSize) {
         if (schema.derived)
             continue;
         Table* table = &album.table(schema.id);
+        const int cellCount = FileCellCount(schema);
         const QJsonValue value = tables.value(table->name());
         if (!value.isArray())
             throw Error(QStringLiteral("相册文件缺少表 %1").arg(table->name()));
@@ -83,11 +131,9 @@ Album AlbumFromJson(const QByteArray& json, int catalogueSize) {
         const QJsonArray jsonRows = value.toArray();
         for (qsizetype r = 0; r < jsonRows.size(); ++r) {
             const QJsonArray cells = jsonRows[r].toArray();
-            if (!jsonRows[r].isArray() || cells.size() != table->columnCount())
-                throw Error(QStringLiteral("表 %1 第 %2 行应有 %3 列")
-                                .arg(table->name())
-                                .arg(r + 1)
-                                .arg(table->columnCount()));
+            if (!jsonRows[r].isArray() || cells.size() != cellCount)
+                throw Error(
+                    QStringLiteral("表 %1 第 %2 行应有 %3 列").arg(table->name()).arg(r + 1).arg(cellCount));
             QStringList row;
             for (const QJsonValue& cell : cells) {
                 if (!cell.isString())
@@ -95,10 +141,13 @@ Album AlbumFromJson(const QByteArray& json, int catalogueSize) {
                         QStringLiteral("表 %1 第 %2 行有非文字的单元格").arg(table->name()).arg(r + 1));
                 row.append(cell.toString());
             }
+            while (row.size() < table->columnCount())
+                row.append(QString()); // the template ids, read below
             rows.append(row);
         }
         table->setRows(std::move(rows));
     }
+    readTemplateIds(root.value(kTemplateIds), album);
     album.refreshDerived();
 
     const QJsonValue settings = root.value(QStringLiteral("settings"));
@@ -119,18 +168,38 @@ Album AlbumFromJson(const QByteArray& json, int catalogueSize) {
     return album;
 }
 
+Album AlbumFromJson(const QByteArray& json, const TemplateCatalogue& catalogue) {
+    // Template numbers are checked by finding the templates: an older album's number that lies beyond
+    // today's catalogue may still name a template that is there, by its name.
+    Album album = AlbumFromJson(json);
+    UpdateTemplateReferences(album, catalogue);
+    return album;
+}
+
 void SaveAlbum(const Album& album, const QString& path) {
     WriteWholeFile(path, AlbumToJson(album));
 }
 
-Album OpenAlbum(const QString& path, int catalogueSize) {
+namespace {
+
+template <typename Catalogue> Album openAlbum(const QString& path, const Catalogue& catalogue) {
     const QByteArray json = ReadWholeFile(path);
     try {
-        return AlbumFromJson(json, catalogueSize);
+        return AlbumFromJson(json, catalogue);
     } catch (const Error& e) {
         throw Error(
             QStringLiteral("无法打开相册文件 %1: %2").arg(QDir::toNativeSeparators(path), e.message()));
     }
+}
+
+} // namespace
+
+Album OpenAlbum(const QString& path, int catalogueSize) {
+    return openAlbum(path, catalogueSize);
+}
+
+Album OpenAlbum(const QString& path, const TemplateCatalogue& catalogue) {
+    return openAlbum(path, catalogue);
 }
 
 } // namespace lumiset

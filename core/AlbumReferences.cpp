@@ -1,5 +1,6 @@
 #include "core/AlbumReferences.h"
 
+#include "core/Columns.h"
 #include "core/Error.h"
 
 #include <algorithm>
@@ -135,6 +136,93 @@ QStringList AlbumProblems(const Album& album, int catalogueSize) {
         }
     }
     return problems;
+}
+
+namespace {
+
+struct TemplateLookup {
+    std::optional<int> row;
+    QString problem; // why the template cannot be found, naming it
+};
+
+// Whether a row without a template id must carry its template's name at its number.
+enum class OldRows { TrustNumber, ConfirmName };
+
+TemplateLookup lookUpTemplate(const QStringList& used, const TemplateCatalogue& catalogue, OldRows oldRows) {
+    const QString& id = used[UsedTemplateCol::TemplateId];
+    const QString& name = used[UsedTemplateCol::Name];
+    const QString& numberText = used[UsedTemplateCol::TemplateNumber];
+    std::optional<int> number;
+    if (!id.isEmpty()) {
+        number = catalogue.numberOfTemplateId(id);
+    } else if (const int n = referencedRow(numberText); n >= 0) {
+        number = n;
+    }
+    const std::optional<int> row = number ? catalogue.rowOfTemplate(*number) : std::nullopt;
+    const QString rowName = row ? catalogue.catalogue().cell(*row, CatalogueCol::Name) : QString();
+    const bool confirm = !name.isEmpty() && (!id.isEmpty() || oldRows == OldRows::ConfirmName);
+    if (row && (!confirm || rowName == name))
+        return {row, {}};
+    if (!name.isEmpty()) {
+        const QList<int> named = catalogue.rowsNamed(name);
+        if (named.size() == 1)
+            return {named.front(), {}};
+        if (named.size() > 1)
+            return {std::nullopt, QStringLiteral("模板库中有 %1 个名为“%2”的模板, 无法确定相册用的是哪一个")
+                                      .arg(named.size())
+                                      .arg(name)};
+    }
+    const QString what = name.isEmpty() ? QStringLiteral("编号为“%1”的模板").arg(numberText)
+                                        : QStringLiteral("模板“%1”").arg(name);
+    QString where =
+        id.isEmpty() ? QStringLiteral("编号 %1").arg(numberText) : QStringLiteral("模板文件 %1").arg(id);
+    if (row)
+        where += QStringLiteral(" 现在是模板“%1”").arg(rowName);
+    return {std::nullopt, QStringLiteral("%1已不在模板库中 (%2)").arg(what, where)};
+}
+
+} // namespace
+
+int FindUsedTemplate(const Album& album, const TemplateCatalogue& catalogue, int usedRow) {
+    const TemplateLookup found =
+        lookUpTemplate(album.usedTemplates.row(usedRow), catalogue, OldRows::TrustNumber);
+    if (!found.row)
+        throw Error(found.problem);
+    return *found.row;
+}
+
+void UpdateTemplateReferences(Album& album, const TemplateCatalogue& catalogue) {
+    TableOf<UsedTemplateCol::Column>& used = album.usedTemplates;
+    QList<int> rows;
+    QStringList gone;
+    for (int r = 0; r < used.rowCount(); ++r) {
+        const TemplateLookup found = lookUpTemplate(used.row(r), catalogue, OldRows::ConfirmName);
+        rows.append(found.row.value_or(-1));
+        if (!found.row)
+            gone.append(found.problem);
+    }
+    if (!gone.isEmpty()) {
+        gone.removeDuplicates(); // one line for a template the album uses many times
+        throw Error(gone.join(u'\n'));
+    }
+    const auto update = [](Table& table, int row, int column, const QString& value) {
+        if (table.cell(row, column) != value) // leaves rows that stay shared with other copies
+            table.setCell(row, column, value);
+    };
+    for (int r = 0; r < used.rowCount(); ++r) {
+        const QStringList& entry = catalogue.catalogue().row(rows[r]);
+        const QString& number = entry[CatalogueCol::Number];
+        update(used, r, UsedTemplateCol::TemplateNumber, number);
+        update(used, r, UsedTemplateCol::TemplateId, catalogue.templateId(number.toInt()));
+        if (used.cell(r, UsedTemplateCol::Name).isEmpty())
+            update(used, r, UsedTemplateCol::Name, entry[CatalogueCol::Name]);
+    }
+    Table& slotTable = album.templateSlots;
+    for (int s = 0; s < slotTable.rowCount(); ++s) {
+        const int r = referencedRow(slotTable.cell(s, SlotCol::UsedRow));
+        if (r >= 0 && r < used.rowCount())
+            update(slotTable, s, SlotCol::TemplateNumber, used.cell(r, UsedTemplateCol::TemplateNumber));
+    }
 }
 
 } // namespace lumiset

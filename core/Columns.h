@@ -70,6 +70,9 @@ enum Column : int {
     Category,
     Matching,
     Position,
+    // The template's id in the catalogue (TemplateCatalogue::templateId); empty in rows made before ids
+    // were kept. The album file keeps it beside the table's cells.
+    TemplateId,
     Count
 };
 }

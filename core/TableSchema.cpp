@@ -53,6 +53,7 @@ QList<TableSchema> makeSchemas() {
     QList<ColumnSchema> used{templateNumber("序号")};
     used += texts({"模板", "类型", "横照片", "竖照片", "时长", "分类", "照片匹配"});
     used.append(ordinal("编号"));
+    used.append(column("模板文件", ColumnKind::TemplateId));
     s.append(table(UsedTemplates, "ListView_moban_shiyong", used));
 
     QList<ColumnSchema> slotColumns{templateNumber("序号")};
@@ -109,10 +110,13 @@ void checkAgainstConstants(const QList<TableSchema>& schemas) {
                           UsedTemplateCol::Count,  SlotCol::Count,          LandscapePhotoCol::Count,
                           BackgroundCol::Count,    MusicCol::Count,         LyricCol::Count,
                           LyricSettingsCol::Count, PictureEffectCol::Count, TextEffectCol::Count};
-    for (int i = 0; i < kAlbumTableCount; ++i)
+    for (int i = 0; i < kAlbumTableCount; ++i) {
         if (schemas[i].columns.size() != counts[i] || static_cast<int>(schemas[i].id) != i)
             qFatal("table description of %s disagrees with its column constants",
                    qPrintable(schemas[i].name));
+        if (schemas[i].columns.size() != FileCellCount(schemas[i]) + TemplateIdColumns(schemas[i]).size())
+            qFatal("template id columns of %s are not its last columns", qPrintable(schemas[i].name));
+    }
 }
 
 } // namespace
@@ -128,6 +132,21 @@ const QList<TableSchema>& AlbumTableSchemas() {
 
 const TableSchema& SchemaOf(TableId id) {
     return AlbumTableSchemas()[static_cast<int>(id)];
+}
+
+int FileCellCount(const TableSchema& schema) {
+    int cells = 0;
+    while (cells < schema.columns.size() && schema.columns[cells].kind != ColumnKind::TemplateId)
+        ++cells;
+    return cells;
+}
+
+QList<int> TemplateIdColumns(const TableSchema& schema) {
+    QList<int> out;
+    for (int c = 0; c < schema.columns.size(); ++c)
+        if (schema.columns[c].kind == ColumnKind::TemplateId)
+            out.append(c);
+    return out;
 }
 
 std::optional<TableId> TableNamed(const QString& name) {

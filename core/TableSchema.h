@@ -30,7 +30,11 @@ enum class ColumnKind {
     Text,
     Ordinal,        // 1-based position, renumbered 1..N whenever rows go
     RowReference,   // 0-based row of another table, as decimal text
-    TemplateNumber, // 0-based catalogue row
+    TemplateNumber, // template number in the catalogue (position of its package)
+    // The catalogue template's id, which stays when templates are added or removed. The album file keeps
+    // these cells apart from the table's rows, where readers of older files do not look; such columns
+    // come after every other column of their table.
+    TemplateId,
 };
 
 // What a reference does when the row it names is removed.
@@ -60,6 +64,11 @@ struct TableSchema {
 // Every album table, in the order of the album file.
 const QList<TableSchema>& AlbumTableSchemas();
 const TableSchema& SchemaOf(TableId id);
+// The cells of a row that the album file keeps in the table itself: every column before the template id
+// columns.
+int FileCellCount(const TableSchema& schema);
+// The template id columns of a table (none for most tables).
+QList<int> TemplateIdColumns(const TableSchema& schema);
 // The table called `name`, if it is an album table.
 std::optional<TableId> TableNamed(const QString& name);
 

@@ -70,6 +70,14 @@ TemplateCatalogue TemplateCatalogue::build(const DataPaths& paths, const Progres
 void TemplateCatalogue::scan(const DataPaths& paths) {
     parameterPackages_ = ScanPackages(paths.templateParameterTree());
     animationPackages_ = ScanPackages(paths.templateAnimationTree());
+    const QString tree = paths.templateParameterTree() + u'/';
+    templateIds_.clear();
+    numberOfId_.clear();
+    for (const QString& package : parameterPackages_) {
+        const QString id = package.startsWith(tree) ? package.mid(tree.size()) : package;
+        numberOfId_.insert(id, static_cast<int>(templateIds_.size()));
+        templateIds_.append(id);
+    }
     if (parameterPackages_.isEmpty() || animationPackages_.isEmpty())
         throw Error(QStringLiteral("没有找到模板文件, 软件无法运行! 请检查数据文件夹: %1")
                         .arg(QDir::toNativeSeparators(paths.dataFolder())));
@@ -196,6 +204,19 @@ std::optional<int> TemplateCatalogue::rowOfTemplate(int templateNumber) const {
         if (catalogue_.cell(r, CatalogueCol::Number) == wanted)
             return r;
     return std::nullopt;
+}
+
+std::optional<int> TemplateCatalogue::numberOfTemplateId(const QString& id) const {
+    const auto found = numberOfId_.constFind(id);
+    return found == numberOfId_.cend() ? std::nullopt : std::optional<int>(*found);
+}
+
+QList<int> TemplateCatalogue::rowsNamed(const QString& name) const {
+    QList<int> rows;
+    for (int r = 0; r < catalogue_.rowCount(); ++r)
+        if (catalogue_.cell(r, CatalogueCol::Name) == name)
+            rows.append(r);
+    return rows;
 }
 
 } // namespace lumiset

@@ -5,6 +5,7 @@
 #include "core/DataPaths.h"
 #include "core/Table.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -57,9 +58,22 @@ public:
     // The catalogue row of a template number (catalogue column 9), if any.
     std::optional<int> rowOfTemplate(int templateNumber) const;
 
+    // A template's id: the path of its parameter package below the template tree, such as
+    // "01_langman/01_huayu.rar". Its number is the package's position in the scan, which shifts whenever
+    // a template is added or removed before it; its name may be shared by two templates of a data folder
+    // put together by hand. The package's path does neither, so an album keeps it. Empty for a number
+    // that names no package.
+    QString templateId(int templateNumber) const { return templateIds_.value(templateNumber); }
+    // The template number of the package with `id`, if there is one.
+    std::optional<int> numberOfTemplateId(const QString& id) const;
+    // The catalogue rows of the templates called `name`, in catalogue order.
+    QList<int> rowsNamed(const QString& name) const;
+
 private:
     QStringList parameterPackages_; // ListBox_saomiaomobanwenjian_ini
     QStringList animationPackages_; // ListBox_saomiaomobanwenjian_swf
+    QStringList templateIds_;       // by template number
+    QHash<QString, int> numberOfId_;
     Table catalogue_;
     Table landscape_;
     Table portrait_;

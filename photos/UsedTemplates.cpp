@@ -1,5 +1,6 @@
 #include "photos/UsedTemplates.h"
 
+#include "core/AlbumReferences.h"
 #include "core/Columns.h"
 #include "core/Error.h"
 #include "core/SystemSettings.h"
@@ -88,7 +89,10 @@ AppendedTemplate AppendUsedTemplate(Album& album, const TemplateCatalogue& catal
 
     AppendedTemplate added;
     QStringList used = t.mid(0, TemplateListCol::Count);
-    used << matchingState << QString::number(album.usedTemplates.rowCount() + 1);
+    // The id beside the number and the name: the album finds the template again when others are added to
+    // or removed from the data folder.
+    used << matchingState << QString::number(album.usedTemplates.rowCount() + 1)
+         << catalogue.templateId(t[TemplateListCol::Number].toInt());
     added.usedRow = album.usedTemplates.appendRow(used);
     appendBackgroundRow(album, added.usedRow, random);
 
@@ -111,8 +115,7 @@ void FillPlaceholders(Album& album, const TemplateCatalogue& catalogue, int used
 void FillPlaceholders(Album& album, const TemplateCatalogue& catalogue, int usedRow,
                       const QList<int>& slotRows) {
     const QStringList& used = album.usedTemplates.row(usedRow);
-    const QStringList& c = catalogue.catalogue().row(
-        catalogueRow(catalogue, used[UsedTemplateCol::TemplateNumber], used[UsedTemplateCol::Name]));
+    const QStringList& c = catalogue.catalogue().row(FindUsedTemplate(album, catalogue, usedRow));
     const QStringList widths = SplitBarList(c[CatalogueCol::Widths]);
     const QStringList heights = SplitBarList(c[CatalogueCol::Heights]);
     const QStringList orientations = SplitBarList(c[CatalogueCol::Orientations]);

@@ -3,9 +3,8 @@
 namespace lumiset::ui {
 
 Workspace::Workspace(DataPaths dataPaths, TemplateCatalogue loaded)
-    : paths(std::move(dataPaths)), catalogue(std::move(loaded)), document(catalogue.catalogue().rowCount()),
-      session(document), effects(paths), textEffects(catalogue, effects, random),
-      pictureEffects(catalogue, effects, random),
+    : paths(std::move(dataPaths)), catalogue(std::move(loaded)), document(&catalogue), session(document),
+      effects(paths), textEffects(catalogue, effects, random), pictureEffects(catalogue, effects, random),
       importJobs(catalogue, paths, random,
                  AfterImportEffects{
                      [this](Album& album, const Job& job) { return textEffects.runHidden(album, &job); },
