@@ -1,10 +1,10 @@
 #include "effects/AutomaticPictureEffects.h"
 
+#include "core/AlbumTime.h"
 #include "core/Columns.h"
 #include "core/Error.h"
 #include "core/TextHelpers.h"
 #include "core/Words.h"
-#include "effects/AlbumTimeline.h"
 
 #include <algorithm>
 
@@ -71,14 +71,9 @@ AutomaticRunResult AutomaticPictureEffects::place(Album& album, const PictureEff
     result.started = true;
     try {
         // The album length T (Edit_mobanzongzhen_he_sum) over the J complete templates.
-        qint64 total = 0;
-        int complete = 0;
-        for (int r = 0; r < album.usedTemplates.rowCount(); ++r) {
-            if (IsCompleteTemplate(album, r)) {
-                total += UsedTemplateFrames(album, catalogue_, r);
-                ++complete;
-            }
-        }
+        const QList<TemplateSpan> spans = TemplateSpans(album, catalogue_);
+        const qint64 total = PassFrames(spans);
+        const int complete = static_cast<int>(spans.size());
 
         // A combination whose first effect is missing has no length and is never drawn: with a length of 0
         // the covering loop below could not end.

@@ -1,10 +1,10 @@
 #include "effects/AutomaticTextEffects.h"
 
+#include "core/AlbumTime.h"
 #include "core/Columns.h"
 #include "core/Error.h"
 #include "core/TextHelpers.h"
 #include "core/Words.h"
-#include "effects/AlbumTimeline.h"
 #include "effects/AutomaticTextMarks.h"
 
 #include <QHash>

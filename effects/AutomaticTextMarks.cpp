@@ -1,14 +1,36 @@
 #include "effects/AutomaticTextMarks.h"
 
+#include "core/AlbumTime.h"
 #include "core/Columns.h"
 #include "core/TextHelpers.h"
-#include "effects/AlbumTimeline.h"
 
 #include <QHash>
 #include <QList>
 #include <utility>
 
 namespace lumiset {
+
+int LastSlotRow(const Album& album, int usedRow) {
+    const QString wanted = QString::number(usedRow);
+    for (int s = album.templateSlots.rowCount() - 1; s >= 0; --s)
+        if (album.templateSlots.cell(s, SlotCol::UsedRow) == wanted)
+            return s;
+    return -1;
+}
+
+QList<int> LastSlotRows(const Album& album) {
+    QList<int> last(album.usedTemplates.rowCount(), -1);
+    const Table& slotTable = album.templateSlots;
+    for (int s = 0; s < slotTable.rowCount(); ++s) {
+        // The same test as LastSlotRow: the cell spells the used row's number exactly.
+        const QString& cell = slotTable.cell(s, SlotCol::UsedRow);
+        bool ok = false;
+        const int usedRow = cell.toInt(&ok);
+        if (ok && usedRow >= 0 && usedRow < last.size() && QString::number(usedRow) == cell)
+            last[usedRow] = s;
+    }
+    return last;
+}
 
 QString TemplateMark(const QTime& time, int usedRow) {
     return time.toString(QStringLiteral("hhmmss")) + u'_' + QString::number(usedRow);
@@ -17,28 +39,23 @@ QString TemplateMark(const QTime& time, int usedRow) {
 void RetimeAutomaticTextEffects(Album& album, const TemplateCatalogue& catalogue) {
     Table& effects = album.textEffects;
     QList<std::pair<int, QString>> starts; // effect row, new start; written only once all are known
-    qint64 sum = 0;                        // Edit_moban_zhenleijia_sum
     // Effect rows by template mark and the last slot rows, each found in one pass: looking them up
     // template by template would make the cost grow with the square of the album.
     QHash<QString, QList<int>> effectsByMark;
     for (int e = 0; e < effects.rowCount(); ++e)
         effectsByMark[effects.cell(e, TextEffectCol::TemplateMark)].append(e);
     const QList<int> lastSlots = LastSlotRows(album);
-    for (int r = 0; r < album.usedTemplates.rowCount(); ++r) {
-        if (!IsCompleteTemplate(album, r))
-            continue;
-        const qint64 frames = UsedTemplateFrames(album, catalogue, r);
-        const int last = lastSlots[r];
+    for (const TemplateSpan& span : TemplateSpans(album, catalogue)) {
+        const int last = lastSlots[span.usedRow];
         const QString mark = last >= 0 ? album.templateSlots.cell(last, SlotCol::TextEffectMark) : QString();
         if (!mark.isEmpty()) {
             for (const int e : effectsByMark.value(mark)) {
                 const qint64 position = ParseNumber(
                     effects.cell(e, TextEffectCol::FramePosition),
                     QStringLiteral("文字特效“%1”的帧位置").arg(effects.cell(e, TextEffectCol::Name)));
-                starts.append({e, FramesToClock(position + sum)});
+                starts.append({e, FramesToClock(position + span.start)});
             }
         }
-        sum += frames;
     }
     for (const auto& [row, start] : starts)
         effects.setCell(row, TextEffectCol::Start, start);

@@ -1,10 +1,10 @@
 #include "production/Production.h"
 
+#include "core/AlbumTime.h"
 #include "core/Error.h"
 #include "core/Job.h"
 #include "core/TextHelpers.h"
 #include "core/Words.h"
-#include "effects/AlbumTimeline.h"
 #include "media/AlbumEncoder.h"
 #include "media/EncoderPresets.h"
 #include "media/FrameConverter.h"

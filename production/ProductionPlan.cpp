@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "core/TextHelpers.h"
-#include "effects/AlbumTimeline.h"
 
 namespace lumiset {
 
@@ -10,15 +9,13 @@ namespace {
 
 QList<TemplateJob> FinishedTemplates(const Album& album, const TemplateCatalogue& catalogue) {
     QList<TemplateJob> jobs;
-    for (int row = 0; row < album.usedTemplates.rowCount(); ++row) {
-        if (!IsCompleteTemplate(album, row))
-            continue;
+    for (const TemplateSpan& span : TemplateSpans(album, catalogue)) {
         TemplateJob job;
-        job.usedRow = row;
-        job.catalogueRow = CatalogueRowOfUsedTemplate(album, catalogue, row);
-        job.frames = static_cast<int>(UsedTemplateFrames(album, catalogue, row));
-        if (row < album.backgrounds.rowCount())
-            job.transparency = album.backgrounds.cell(row, BackgroundCol::Transparency);
+        job.usedRow = span.usedRow;
+        job.catalogueRow = span.catalogueRow;
+        job.frames = static_cast<int>(span.frames);
+        if (span.usedRow < album.backgrounds.rowCount())
+            job.transparency = album.backgrounds.cell(span.usedRow, BackgroundCol::Transparency);
         jobs.append(job);
     }
     return jobs;
@@ -33,7 +30,7 @@ ProductionPlan PlanProduction(const Album& album, const TemplateCatalogue& catal
     plan.templates = FinishedTemplates(album, catalogue);
     for (const TemplateJob& job : plan.templates)
         plan.passFrames += job.frames;
-    plan.totalFrames = plan.passFrames + kClosingFrames;
+    plan.totalFrames = AlbumFrameTotal(plan.passFrames, SyncMode::Template);
     if (album.music.isEmpty())
         return plan;
 
@@ -60,8 +57,7 @@ ProductionPlan PlanProduction(const Album& album, const TemplateCatalogue& catal
                 plan.songs.append({row, album.music.cell(row, MusicCol::Path), 0});
         return plan;
     }
-    if (sync == SyncMode::Music && onePass > plan.totalFrames)
-        plan.totalFrames = onePass;
+    plan.totalFrames = AlbumFrameTotal(plan.passFrames, sync, onePass);
 
     qint64 covered = 0;
     for (int row = 0; covered < plan.totalFrames; row = (row + 1) % songCount) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Album.h"
+#include "core/AlbumTime.h"
 #include "core/TemplateCatalogue.h"
 
 #include <QList>
@@ -11,13 +12,6 @@
 #include <functional>
 
 namespace lumiset {
-
-// Frames of the closing movie that follows the last template.
-constexpr int kClosingFrames = 150;
-
-// "template": the album follows the templates and the music repeats; "music": the album follows the
-// music and the templates repeat.
-enum class SyncMode { Template, Music };
 
 // One finished template to produce (a row of the job table).
 struct TemplateJob {

@@ -1,10 +1,10 @@
 #include "production/TemplatePictures.h"
 
+#include "core/AlbumTime.h"
 #include "core/Error.h"
 #include "core/Package.h"
 #include "core/TextHelpers.h"
 #include "core/Words.h"
-#include "effects/AlbumTimeline.h"
 #include "photos/ThumbnailLoader.h"
 
 #include <QDir>

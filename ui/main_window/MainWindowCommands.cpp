@@ -1,10 +1,10 @@
 // The commands: every caption's action, the function buttons' windows and what follows them, the menus,
 // the album files and quitting.
+#include "core/AlbumTime.h"
 #include "core/Error.h"
 #include "core/TextHelpers.h"
 #include "core/Words.h"
 #include "core/WorkCleanup.h"
-#include "effects/AlbumTimeline.h"
 #include "ui/NotYetAvailable.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoTileList.h"
@@ -231,7 +231,7 @@ void MainWindow::runOpener(const QString& caption) {
 // The side lists follow the document by themselves; what is left is the clocks, the page and the list.
 void MainWindow::refreshAfterWindow(const QString& caption) {
     if (caption == QStringLiteral("添加照片")) {
-        elapsedClock_->setText(QStringLiteral("00:00:00"));
+        elapsedClock_->setText(RestingClockText());
         updateTotalClock();
         if (photoCount() > 0) {
             workspace_.session.state.Edit_fangye_hao = QStringLiteral("0");
@@ -242,24 +242,13 @@ void MainWindow::refreshAfterWindow(const QString& caption) {
         updateTotalClock();
     } else if (caption == QStringLiteral("同步效果")) {
         updateTotalClock();
-        elapsedClock_->setText(QStringLiteral("00:00:00"));
+        elapsedClock_->setText(RestingClockText());
     }
 }
 
-// The frames of the templates whose photos are all matched, and the album's closing 150 frames. A template
-// missing from the catalogue (an album made with other templates) plays nothing, so it counts nothing.
 void MainWindow::updateTotalClock() {
-    const Album& album = workspace_.document.album();
-    qint64 frames = 0;
-    for (int row = 0; row < album.usedTemplates.rowCount(); ++row) {
-        if (!IsCompleteTemplate(album, row))
-            continue;
-        try {
-            frames += UsedTemplateFrames(album, workspace_.catalogue, row);
-        } catch (const Error&) {
-        }
-    }
-    totalClock_->setText(frames == 0 ? QStringLiteral("00:00:00") : FramesToClock(frames + 150));
+    totalClock_->setText(
+        TotalClockText(workspace_.document.album(), workspace_.catalogue, SyncMode::Template));
 }
 
 void MainWindow::openAbout() {
