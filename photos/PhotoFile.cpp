@@ -29,7 +29,7 @@ bool isStandalone(quint8 marker) {
 
 class HeaderReader {
 public:
-    explicit HeaderReader(QFile& file) : file_(file) {}
+    HeaderReader(QIODevice& file, const QString& name) : file_(file), name_(name) {}
 
     PhotoInfo read() {
         if (file_.size() == 0)
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    QString path() const { return file_.fileName(); }
+    const QString& path() const { return name_; }
     Error damaged() const { return PhotoError(path(), QStringLiteral("的文件头已损坏，读不出图片尺寸。")); }
     Error truncated() const { return PhotoError(path(), QStringLiteral("的文件头不完整，读不出图片尺寸。")); }
 
@@ -126,7 +126,8 @@ private:
         }
     }
 
-    QFile& file_;
+    QIODevice& file_;
+    QString name_;
     bool exifRead_ = false;
 };
 
@@ -160,7 +161,11 @@ void OpenPhotoFile(QFile& file) {
 }
 
 PhotoInfo ReadPhotoInfo(QFile& file) {
-    return HeaderReader(file).read();
+    return ReadPhotoInfo(file, file.fileName());
+}
+
+PhotoInfo ReadPhotoInfo(QIODevice& device, const QString& name) {
+    return HeaderReader(device, name).read();
 }
 
 PhotoInfo ReadPhotoInfo(const QString& path) {

@@ -44,6 +44,8 @@ void OpenPhotoFile(QFile& file);
 PhotoInfo ReadPhotoInfo(const QString& path);
 // The same from `file`, open and positioned at its start.
 PhotoInfo ReadPhotoInfo(QFile& file);
+// The same from any open device positioned at its start; `name` names the photo in messages.
+PhotoInfo ReadPhotoInfo(QIODevice& device, const QString& name);
 
 // The cells of a photo-table row that come from the file.
 struct PhotoRow {

@@ -5,9 +5,13 @@
 #include "photos/PhotoFit.h"
 #include "photos/ThumbnailPlaceholder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 #include <optional>
 
 namespace lumiset {
@@ -30,14 +34,15 @@ bool exifThumbnailServes(QSize thumbnail, QSize stored, QSize wanted) {
 }
 
 // `wanted` is the displayed size the picture will be painted at, in device pixels.
-LoadedPicture loadJpeg(QFile& file, const PhotoInfo& info, QSize wanted) {
+LoadedPicture loadJpeg(QIODevice& file, const QString& name, const PhotoInfo& info, QSize wanted,
+                       const DecodeStop& stop) {
     const QSize wantedStored = SwapsSides(info.orientation) ? wanted.transposed() : wanted;
     std::optional<DecodedJpeg> decoded;
     if (info.exifThumbnailLength > 0 && file.seek(info.exifThumbnailOffset)) {
         const QByteArray thumbnail = file.read(info.exifThumbnailLength);
         if (exifThumbnailServes(JpegDataSize(thumbnail), info.storedSize, wantedStored)) {
             try {
-                decoded = DecodeJpegScaled(thumbnail, wantedStored, file.fileName());
+                decoded = DecodeJpegScaled(thumbnail, wantedStored, name, stop);
             } catch (const Error&) {
                 // A broken thumbnail does not make the photo unreadable: decode the photo itself.
             }
@@ -45,35 +50,74 @@ LoadedPicture loadJpeg(QFile& file, const PhotoInfo& info, QSize wanted) {
     }
     if (!decoded || !decoded->complete) {
         if (!file.seek(0))
-            throw PhotoError(file.fileName(), QStringLiteral("无法读取。"));
-        decoded = DecodeJpegScaled(file.readAll(), wantedStored, file.fileName());
+            throw PhotoError(name, QStringLiteral("无法读取。"));
+        decoded = DecodeJpegScaled(file.readAll(), wantedStored, name, stop);
     }
     return LoadedPicture{ApplyOrientation(decoded->image, info.orientation), info.displayedSize(),
                          decoded->complete};
 }
 
-LoadedPicture loadOtherFormat(QFile& file) {
+// Qt's image readers print lines of their own about damaged or oversized files, before the message that
+// names the photo; while a reader works on this thread, those lines are dropped. The filter goes in front
+// of the handler in place when a reader is first needed, once (a handler put back later by someone else
+// is not displaced: it may be passing its messages on to this filter), and passes everything else on.
+thread_local int quietImageReaders = 0;
+std::atomic<QtMessageHandler> nextMessageHandler{nullptr};
+
+void dropImageReaderLines(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (quietImageReaders > 0 && context.category &&
+        QByteArrayView(context.category).startsWith("qt.gui.imageio"))
+        return;
+    if (const QtMessageHandler next = nextMessageHandler.load()) {
+        next(type, context, message);
+    } else {
+        const QString line = qFormatLogMessage(type, context, message) + u'\n';
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+}
+
+class QuietImageReaders {
+public:
+    QuietImageReaders() {
+        static std::once_flag installed;
+        std::call_once(installed,
+                       [] { nextMessageHandler.store(qInstallMessageHandler(dropImageReaderLines)); });
+        ++quietImageReaders;
+    }
+    ~QuietImageReaders() { --quietImageReaders; }
+    QuietImageReaders(const QuietImageReaders&) = delete;
+    QuietImageReaders& operator=(const QuietImageReaders&) = delete;
+};
+
+LoadedPicture loadOtherFormat(QIODevice& file, const QString& name) {
+    const QuietImageReaders quiet;
     QImageReader reader(&file);
     reader.setAutoTransform(true);
-    if (const QSize size = reader.size(); size.isValid())
-        CheckShowableProportions(file.fileName(), size);
+    if (const QSize size = reader.size(); size.isValid()) {
+        CheckShowableProportions(name, size);
+        // Qt refuses pictures beyond its allocation limit; the message says which photo.
+        const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+        if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+            throw PhotoError(
+                name,
+                QStringLiteral("的图片太大（%1 × %2），无法显示。").arg(size.width()).arg(size.height()));
+    }
     const QImage image = reader.read();
     if (image.isNull())
-        throw PhotoError(file.fileName(), QStringLiteral("不是能显示的图片。"));
+        throw PhotoError(name, QStringLiteral("不是能显示的图片。"));
     return LoadedPicture{image, image.size(), true};
 }
 
-LoadedPicture loadPicture(const QString& path, const QRect& area, const QTransform& toDevice) {
-    QFile file(path);
-    OpenPhotoFile(file);
+LoadedPicture loadPicture(QIODevice& file, const QString& name, const QRect& area, const QTransform& toDevice,
+                          const DecodeStop& stop) {
     if (file.size() > 0 && file.peek(2) != QByteArrayView("\xFF\xD8"))
-        return loadOtherFormat(file);
+        return loadOtherFormat(file, name);
     // The decode size depends on where the picture lands, which needs the header first.
-    const PhotoInfo info = ReadPhotoInfo(file);
+    const PhotoInfo info = ReadPhotoInfo(file, name);
     const QRectF target = toDevice.mapRect(QRectF(PlacePicture(info.displayedSize(), area)));
     const QSize wanted(static_cast<int>(std::ceil(target.width())),
                        static_cast<int>(std::ceil(target.height())));
-    return loadJpeg(file, info, wanted);
+    return loadJpeg(file, name, info, wanted, stop);
 }
 
 // The part of `target` the painter can show: inside its clip and its device.
@@ -127,19 +171,19 @@ void drawShownPart(QPainter& painter, const QImage& picture, const QRect& target
     painter.drawImage(landing, shown);
 }
 
-} // namespace
-
-ThumbnailStatus ThumbnailLoader::render(const QString& path, QPainter& painter, const QRect& area) const {
+// Fills `area` with white and draws the picture `load` gives, or a placeholder and its message.
+template <typename Load>
+ThumbnailStatus renderWith(const QString& name, QPainter& painter, const QRect& area, Load load) {
     ThumbnailStatus status;
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
     painter.fillRect(area, Qt::white);
     try {
-        const LoadedPicture picture = loadPicture(path, area, painter.deviceTransform());
+        const LoadedPicture picture = load(painter.deviceTransform());
         drawShownPart(painter, picture.upright, PlacePicture(picture.displayedSize, area));
         if (!picture.complete)
             status.message =
-                PhotoError(path, QStringLiteral("的图片数据不完整，只显示了能读出的部分。")).message();
+                PhotoError(name, QStringLiteral("的图片数据不完整，只显示了能读出的部分。")).message();
     } catch (const Error& error) {
         DrawPicturePlaceholder(painter, area);
         status.pictureShown = false;
@@ -149,15 +193,47 @@ ThumbnailStatus ThumbnailLoader::render(const QString& path, QPainter& painter, 
     return status;
 }
 
-QImage ThumbnailLoader::renderPanel(const QString& path, QSize panelSize, const QRect& area,
-                                    ThumbnailStatus* status) const {
+template <typename Load> QImage panelWith(QSize panelSize, ThumbnailStatus* status, Load load) {
     QImage panel(panelSize, QImage::Format_RGB32);
     panel.fill(Qt::white);
     QPainter painter(&panel);
-    const ThumbnailStatus result = render(path, painter, area);
+    const ThumbnailStatus result = load(painter);
     if (status)
         *status = result;
     return panel;
+}
+
+} // namespace
+
+ThumbnailStatus ThumbnailLoader::render(const QString& path, QPainter& painter, const QRect& area,
+                                        const DecodeStop& stop) const {
+    return renderWith(path, painter, area, [&](const QTransform& toDevice) {
+        QFile file(path);
+        OpenPhotoFile(file);
+        return loadPicture(file, path, area, toDevice, stop);
+    });
+}
+
+ThumbnailStatus ThumbnailLoader::renderData(const QByteArray& data, const QString& name, QPainter& painter,
+                                            const QRect& area, const DecodeStop& stop) const {
+    return renderWith(name, painter, area, [&](const QTransform& toDevice) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        return loadPicture(buffer, name, area, toDevice, stop);
+    });
+}
+
+QImage ThumbnailLoader::renderPanel(const QString& path, QSize panelSize, const QRect& area,
+                                    ThumbnailStatus* status, const DecodeStop& stop) const {
+    return panelWith(panelSize, status, [&](QPainter& painter) { return render(path, painter, area, stop); });
+}
+
+QImage ThumbnailLoader::renderDataPanel(const QByteArray& data, const QString& name, QSize panelSize,
+                                        const QRect& area, ThumbnailStatus* status,
+                                        const DecodeStop& stop) const {
+    return panelWith(panelSize, status,
+                     [&](QPainter& painter) { return renderData(data, name, painter, area, stop); });
 }
 
 } // namespace lumiset

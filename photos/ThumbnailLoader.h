@@ -2,6 +2,9 @@
 // editor and the pictures written for the templates all come from here.
 #pragma once
 
+#include "photos/JpegDecoder.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -27,11 +30,18 @@ public:
     // Fills `area` with white and draws the picture in it, fitted and centred (filling it when `area`
     // has the photo's proportions). Nothing is drawn outside `area`; the painter's device clips the rest,
     // so `area` may reach beyond the panel.
-    ThumbnailStatus render(const QString& path, QPainter& painter, const QRect& area) const;
+    // `stop` is asked while a photo is decoded; when it asks to stop, the photo is not shown.
+    ThumbnailStatus render(const QString& path, QPainter& painter, const QRect& area,
+                           const DecodeStop& stop = {}) const;
+    // The same for a photo file held in memory (a picture unpacked from a package), `name` naming it.
+    ThumbnailStatus renderData(const QByteArray& data, const QString& name, QPainter& painter,
+                               const QRect& area, const DecodeStop& stop = {}) const;
 
     // A white panel of `panelSize` with the photo rendered into `area`.
     QImage renderPanel(const QString& path, QSize panelSize, const QRect& area,
-                       ThumbnailStatus* status = nullptr) const;
+                       ThumbnailStatus* status = nullptr, const DecodeStop& stop = {}) const;
+    QImage renderDataPanel(const QByteArray& data, const QString& name, QSize panelSize, const QRect& area,
+                           ThumbnailStatus* status = nullptr, const DecodeStop& stop = {}) const;
 };
 
 } // namespace lumiset

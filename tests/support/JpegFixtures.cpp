@@ -68,6 +68,39 @@ QByteArray CmykJpeg(QSize size, QColor colour) {
     return bytes;
 }
 
+QByteArray ProgressiveJpeg(const QImage& image, int quality) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    tjhandle compressor = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long jpegSize = 0;
+    const int result =
+        tjCompress2(compressor, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), TJPF_RGB,
+                    &jpeg, &jpegSize, TJSAMP_420, quality, TJFLAG_PROGRESSIVE);
+    const QByteArray bytes(reinterpret_cast<const char*>(jpeg), qsizetype(jpegSize));
+    tjFree(jpeg);
+    tjDestroy(compressor);
+    if (result != 0)
+        throw std::runtime_error("cannot encode a progressive fixture");
+    return bytes;
+}
+
+QByteArray WithDeclaredSize(QByteArray jpeg, QSize size) {
+    // Segments from the one after SOI: FF, marker, two bytes of length, then the frame header's precision,
+    // height and width.
+    for (qsizetype at = 2; at + 8 < jpeg.size();) {
+        const auto marker = quint8(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            jpeg[at + 5] = char(size.height() >> 8);
+            jpeg[at + 6] = char(size.height() & 0xFF);
+            jpeg[at + 7] = char(size.width() >> 8);
+            jpeg[at + 8] = char(size.width() & 0xFF);
+            return jpeg;
+        }
+        at += 2 + ((quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]));
+    }
+    throw std::runtime_error("no frame header in the JPEG fixture");
+}
+
 QByteArray ExifSegment(const ExifBlock& exif) {
     TiffWriter tiff(exif.bigEndian);
     tiff.data().append(exif.bigEndian ? "MM" : "II");

@@ -9,6 +9,11 @@ namespace lumiset::test {
 
 QByteArray EncodeJpeg(const QImage& image, int quality = 90);
 
+// A progressive JPEG (4:2:0), as image editors and web tools write them.
+QByteArray ProgressiveJpeg(const QImage& image, int quality = 90);
+// The JPEG with the size in its frame header replaced: a forged header over a small picture's data.
+QByteArray WithDeclaredSize(QByteArray jpeg, QSize size);
+
 // A CMYK JPEG of one colour with inverted inks, as Photoshop writes them.
 QByteArray CmykJpeg(QSize size, QColor colour);
 
