@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -130,22 +131,45 @@ QSize ReadImageSize(const QString& path) {
     return readPicture(path, [](QImageReader& reader) { return reader.size(); });
 }
 
+namespace {
+
+// Why a write failed. Qt says "Unknown error" of a failed flush and nothing of a short write; the
+// system's error number, taken right after the call, still holds the reason.
+QString writeFailure(const QFileDevice& file, int code) {
+    switch (code) {
+    case 0:
+        return file.errorString();
+    case ENOSPC:
+        return QStringLiteral("磁盘空间不足");
+    case EDQUOT:
+        return QStringLiteral("磁盘配额已用完");
+    case EFBIG:
+        return QStringLiteral("文件超过了允许的大小");
+    default:
+        return qt_error_string(code);
+    }
+}
+
+} // namespace
+
 void WriteWholeFile(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    const auto fail = [&] {
-        const QString reason = file.errorString();
+    const auto fail = [&](int code) {
+        const QString reason = writeFailure(file, code);
         file.cancelWriting();
         throw Error(QStringLiteral("无法写入文件: %1 (%2)").arg(native(path), reason));
     };
     if (!file.open(QIODevice::WriteOnly))
-        fail();
+        fail(0);
     // QSaveFile buffers small writes; a write error found only when the buffer is flushed inside
     // commit() would still let the incomplete file replace the old one. Flushing first shows it.
+    errno = 0;
     if (file.write(content) != content.size() || !file.flush() || file.error() != QFileDevice::NoError)
-        fail();
+        fail(errno);
+    errno = 0;
     if (!file.commit())
-        throw Error(QStringLiteral("无法写入文件: %1 (%2)").arg(native(path), file.errorString()));
+        throw Error(QStringLiteral("无法写入文件: %1 (%2)").arg(native(path), writeFailure(file, errno)));
 }
 
 void SaveImageFile(const QString& path, const QImage& image, const char* format, int quality) {

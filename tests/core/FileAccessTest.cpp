@@ -5,12 +5,16 @@
 #include "tests/support/TempTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumiset;
 using lumiset::test::FileSizeLimit;
@@ -62,6 +66,7 @@ TEST_P(WriteOnFullDisk, ReportsTheFileAndKeepsTheOldContent) {
         FAIL() << "a write onto a full disk was reported as done";
     } catch (const Error& e) {
         EXPECT_THAT(text(e.message()), HasSubstr("mine.lumiset"));
+        EXPECT_THAT(text(e.message()), HasSubstr("文件超过了允许的大小")) << "the system's reason";
     }
     EXPECT_EQ(tree.read("albums/mine.lumiset"), "the album as it was");
     EXPECT_EQ(QDir(tree.file("albums")).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.lumiset"})
@@ -76,6 +81,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailedWrite{"Picture", [](const QString& p) { SaveImageFile(p, noisyPicture(), "PNG"); }},
         FailedWrite{"AlbumFile", [](const QString& p) { SaveAlbum(albumOfPhotos(100), p); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A disk that is really full (a small memory file system; mounting one needs the administrator).
+TEST(WriteWholeFile, SaysTheDiskIsFull) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the administrator";
+    TempTree tree;
+    const QString folder = tree.file("small");
+    QDir().mkpath(folder);
+    const QByteArray mountPoint = QFile::encodeName(folder);
+    if (::mount("lumiset-test", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system could be mounted here";
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(
+        mountPoint.constData(), [](const char* at) { ::umount2(at, MNT_DETACH); });
+    const QString path = folder + "/mine.lumiset";
+    try {
+        SaveAlbum(albumOfPhotos(2000), path);
+        FAIL() << "a write onto a full disk was reported as done";
+    } catch (const Error& e) {
+        EXPECT_THAT(text(e.message()), HasSubstr("mine.lumiset"));
+        EXPECT_THAT(text(e.message()), HasSubstr("磁盘空间不足"));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
 
 TEST(WriteWholeFile, ReplacesTheFileWhenTheWriteSucceeds) {
     TempTree tree;
