@@ -9,7 +9,6 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/mathematics.h>
-#include <libavutil/opt.h>
 }
 
 #include <algorithm>
@@ -28,13 +27,15 @@ QString seconds(qint64 samples, int sampleRate) {
 
 // One song decoded on demand into stereo float samples at the track's rate. Packets the decoder
 // refuses are skipped and counted, as a player skips a damaged frame; a read error ends the song.
+// A decoded frame is resampled a slice at a time, only as far as the track reads, so no buffer ever
+// holds more than a few thousand samples, whatever the frame's length or the ratio of the two rates.
 class AlbumSound::Song {
 public:
     Song(const QString& path, int sampleRate)
         : subject_(MusicSubject(path)), input_(OpenAudioInput(path, subject_)),
           decoder_(OpenAudioDecoder(input_, subject_)),
-          fifo_(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 4096)), packet_(NewPacket()), frame_(NewFrame()),
-          sampleRate_(sampleRate) {
+          fifo_(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, kSliceSamples)), packet_(NewPacket()),
+          frame_(NewFrame()), sampleRate_(sampleRate) {
         if (!fifo_)
             throw MediaError(QStringLiteral("无法分配声音缓冲区"), AVERROR(ENOMEM));
     }
@@ -47,28 +48,36 @@ public:
 
     // Up to `count` samples of each channel; fewer only where the song ends.
     int read(float* left, float* right, int count) {
-        while (av_audio_fifo_size(fifo_.get()) < count && !ended_)
-            decodeMore();
+        while (av_audio_fifo_size(fifo_.get()) < count && !ended_) {
+            if (frameUsed_ < frame_->nb_samples)
+                convertSlice();
+            else
+                decodeMore();
+        }
         const int n = std::min(count, av_audio_fifo_size(fifo_.get()));
         void* planes[2] = {left, right};
         return std::max(0, av_audio_fifo_read(fifo_.get(), planes, n));
     }
 
 private:
+    // Samples of the track's rate one step of the resampler gives at most, besides what its filter holds.
+    static constexpr int kSliceSamples = 4096;
+
     void decodeMore() {
+        av_frame_unref(frame_.get());
+        frameUsed_ = 0;
         const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
         if (received >= 0) {
-            if (configure(frame_.get()))
-                convert(frame_.get());
-            else
+            if (!configure(frame_.get())) {
                 ++damaged_;
-            av_frame_unref(frame_.get());
+                av_frame_unref(frame_.get());
+            }
             errorsInARow_ = 0;
             return;
         }
         if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && inputDone_)) {
             if (resampler_)
-                convert(nullptr);
+                flush();
             ended_ = true;
             return;
         }
@@ -99,8 +108,13 @@ private:
         av_packet_unref(packet_.get());
     }
 
-    // Makes the resampler take `frame`'s kind of samples; false when it cannot.
+    // Makes the resampler take `frame`'s kind of samples; false when it cannot, or when the frame's
+    // rate or channels are no sound's.
     bool configure(const AVFrame* frame) {
+        if (frame->nb_samples <= 0 || frame->sample_rate < kMinSoundRate ||
+            frame->sample_rate > kMaxSoundRate || frame->ch_layout.nb_channels < 1 ||
+            frame->ch_layout.nb_channels > kMaxSoundChannels)
+            return false;
         AVChannelLayout layout{};
         if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
@@ -112,7 +126,7 @@ private:
             return true;
         }
         if (resampler_)
-            convert(nullptr); // what the old resampler still holds
+            flush(); // what the old resampler still holds
         resampler_.reset();
         av_channel_layout_uninit(&layout_);
         layout_ = layout;
@@ -124,9 +138,15 @@ private:
                                 AVSampleFormat(format_), inputRate_, 0, nullptr) < 0)
             return false;
         resampler_.reset(raw);
-        // A mono song goes to both sides at its full level, not 3 dB down as a centre channel would.
-        if (layout_.nb_channels == 1)
-            av_opt_set_double(raw, "center_mix_level", 1.0, 0);
+        // A mono song goes to both sides at its full level (the resampler's own rule puts it 3 dB down,
+        // whatever its centre mix level says), and channels without a known arrangement (more than any
+        // layout FFmpeg names) to both sides alike, for which the resampler has no rule at all.
+        const int channels = layout_.nb_channels;
+        if (channels == 1 || layout_.order == AV_CHANNEL_ORDER_UNSPEC) {
+            const std::vector<double> mix(size_t(2 * channels), channels == 1 ? 1.0 : 1.0 / channels);
+            if (swr_set_matrix(raw, mix.data(), channels) < 0)
+                return false;
+        }
         if (swr_init(raw) < 0) {
             resampler_.reset();
             return false;
@@ -134,9 +154,30 @@ private:
         return true;
     }
 
-    // Resamples `frame`, or with nullptr what the resampler still holds, into the queue.
-    void convert(const AVFrame* frame) {
-        const int inputCount = frame ? frame->nb_samples : 0;
+    // Resamples the next slice of the decoded frame: as many of its samples as give about
+    // kSliceSamples at the track's rate.
+    void convertSlice() {
+        const AVFrame* frame = frame_.get();
+        const int perSlice =
+            int(std::max<qint64>(1, av_rescale_rnd(kSliceSamples, inputRate_, sampleRate_, AV_ROUND_DOWN)));
+        const int count = std::min(perSlice, frame->nb_samples - frameUsed_);
+        const auto format = AVSampleFormat(frame->format);
+        const int channels = frame->ch_layout.nb_channels;
+        const bool planar = av_sample_fmt_is_planar(format);
+        const int step = av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+        std::vector<const uint8_t*> slice(size_t(planar ? channels : 1));
+        for (size_t c = 0; c < slice.size(); ++c)
+            slice[c] = frame->extended_data[c] + size_t(frameUsed_) * size_t(step);
+        frameUsed_ += count;
+        convert(slice.data(), count);
+        if (frameUsed_ >= frame->nb_samples)
+            av_frame_unref(frame_.get());
+    }
+
+    // What the resampler still holds, at the song's end or before it takes another kind of samples.
+    void flush() { convert(nullptr, 0); }
+
+    void convert(const uint8_t** input, int inputCount) {
         const int capacity = swr_get_out_samples(resampler_.get(), inputCount);
         if (capacity <= 0)
             return;
@@ -144,9 +185,7 @@ private:
         right_.resize(size_t(capacity));
         uint8_t* planes[2] = {reinterpret_cast<uint8_t*>(left_.data()),
                               reinterpret_cast<uint8_t*>(right_.data())};
-        const int converted =
-            swr_convert(resampler_.get(), planes, capacity,
-                        frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inputCount);
+        const int converted = swr_convert(resampler_.get(), planes, capacity, input, inputCount);
         if (converted < 0) {
             ++damaged_;
             return;
@@ -161,7 +200,8 @@ private:
     CodecContextHolder decoder_;
     AudioFifoHolder fifo_;
     PacketHolder packet_;
-    FrameHolder frame_;
+    FrameHolder frame_; // the decoded frame being resampled
+    int frameUsed_ = 0; // its samples already resampled
     int sampleRate_;
     ResampleContextHolder resampler_;
     AVChannelLayout layout_{}; // of the resampler's input

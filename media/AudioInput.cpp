@@ -8,6 +8,18 @@
 
 namespace lumiset {
 
+void CheckSoundShape(int sampleRate, int channels, const QString& subject) {
+    if (sampleRate < kMinSoundRate || sampleRate > kMaxSoundRate)
+        throw Error(subject + QStringLiteral("的采样率 %1 Hz 无效（应为 %2 到 %3 Hz），无法作为音乐播放。")
+                                  .arg(sampleRate)
+                                  .arg(kMinSoundRate)
+                                  .arg(kMaxSoundRate));
+    if (channels < 1 || channels > kMaxSoundChannels)
+        throw Error(subject + QStringLiteral("的声道数 %1 无效（应为 1 到 %2），无法作为音乐播放。")
+                                  .arg(channels)
+                                  .arg(kMaxSoundChannels));
+}
+
 AudioInput OpenAudioInput(const QString& path, const QString& subject) {
     const QFileInfo about(path);
     if (!about.exists())
@@ -28,6 +40,10 @@ AudioInput OpenAudioInput(const QString& path, const QString& subject) {
     if (index < 0)
         throw Error(subject + QStringLiteral("不包含声音。"));
     input.stream = raw->streams[index];
+    // What the stream does not declare is checked frame by frame as it is decoded.
+    const AVCodecParameters* sound = input.stream->codecpar;
+    CheckSoundShape(sound->sample_rate > 0 ? sound->sample_rate : kMinSoundRate,
+                    sound->ch_layout.nb_channels > 0 ? sound->ch_layout.nb_channels : 1, subject);
     for (unsigned i = 0; i < raw->nb_streams; ++i)
         if (static_cast<int>(i) != index)
             raw->streams[i]->discard = AVDISCARD_ALL;

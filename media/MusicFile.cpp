@@ -66,6 +66,7 @@ qint64 lengthFromDecoding(const AudioInput& music, const QString& path) {
     qint64 samples = 0;
     int sampleRate = 0;
     DecodeAudio(music, MusicSubject(path), [&](const AVFrame* frame) {
+        CheckSoundShape(frame->sample_rate, frame->ch_layout.nb_channels, MusicSubject(path));
         samples += frame->nb_samples;
         sampleRate = frame->sample_rate;
     });

@@ -4,6 +4,7 @@
 #include "media/MediaError.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -124,6 +125,36 @@ InputFormatHolder openInput(const QString& path) {
 qint64 WriteAudio(const QString& path, const AudioSpec& design) {
     Encoder encoder(path, design);
     return encoder.encode(design);
+}
+
+QByteArray WaveFile(int sampleRate, int channels, qint64 frames,
+                    const std::function<float(int channel, qint64 n)>& sample) {
+    QByteArray bytes;
+    const auto add32 = [&bytes](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xFF));
+    };
+    const auto add16 = [&bytes](quint16 value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char(value >> 8));
+    };
+    const quint32 dataSize = quint32(frames * channels * 2);
+    bytes.append("RIFF");
+    add32(36 + dataSize);
+    bytes.append("WAVEfmt ");
+    add32(16);
+    add16(1); // PCM
+    add16(quint16(channels));
+    add32(quint32(sampleRate));
+    add32(quint32(sampleRate) * quint32(channels) * 2);
+    add16(quint16(channels * 2));
+    add16(16);
+    bytes.append("data");
+    add32(dataSize);
+    for (qint64 n = 0; n < frames; ++n)
+        for (int c = 0; c < channels; ++c)
+            add16(quint16(int16_t(std::lround(std::clamp(sample(c, n), -1.f, 1.f) * 32767))));
+    return bytes;
 }
 
 qint64 DecodedMilliseconds(const QString& path) {

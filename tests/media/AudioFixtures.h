@@ -1,7 +1,9 @@
 // Short audio files written in-process with libavcodec and libavformat.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace lumiset::test {
 
@@ -18,6 +20,11 @@ struct AudioSpec {
 
 // Writes the file and returns the number of samples fed to the encoder. Throws on failure.
 qint64 WriteAudio(const QString& path, const AudioSpec& design);
+
+// A PCM WAV file of 16-bit samples, written byte by byte so that any rate and channel count can be
+// declared, however absurd; `sample` gives channel c's sample n in −1…1.
+QByteArray WaveFile(int sampleRate, int channels, qint64 frames,
+                    const std::function<float(int channel, qint64 n)>& sample);
 
 // The length in milliseconds found by decoding every sample (the slow, sure way), and the duration the
 // container itself declares, for comparison.
