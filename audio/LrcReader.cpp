@@ -4,8 +4,10 @@
 #include "core/FileAccess.h"
 #include "core/IniFile.h"
 
+#include <QDir>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QtEndian>
 #include <array>
 
 namespace lumiset {
@@ -13,6 +15,8 @@ namespace lumiset {
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16LeBom("\xFF\xFE");
+const QByteArray kUtf16BeBom("\xFE\xFF");
 const std::array<QLatin1StringView, 4> kInformationTags{QLatin1StringView("ti"), QLatin1StringView("ar"),
                                                         QLatin1StringView("al"), QLatin1StringView("by")};
 
@@ -36,11 +40,24 @@ bool isValidGbk(const QByteArray& bytes) {
     return true;
 }
 
-bool hasTwoByteUtf8Characters(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80 && c.unicode() < 0x800)
-            return true;
-    return false;
+LyricText decodeUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    LyricText decoded{decoder.decode(bytes), QString()};
+    if (decoder.hasError())
+        decoded.problem = QStringLiteral("不是有效的 UTF-8 文本");
+    return decoded;
+}
+
+LyricText decodeUtf16(const QByteArray& bytes, QSysInfo::Endian order) {
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = order == QSysInfo::LittleEndian ? QChar(qFromLittleEndian<quint16>(data + 2 * i))
+                                                  : QChar(qFromBigEndian<quint16>(data + 2 * i));
+    // An odd byte at the end is half a unit; a surrogate without its pair is half a character.
+    if (bytes.size() % 2 != 0 || !text.isValidUtf16())
+        return {text, QStringLiteral("不是有效的 UTF-16 文本")};
+    return {text, QString()};
 }
 
 QStringList splitLines(const QString& text) {
@@ -102,20 +119,28 @@ std::optional<LyricTimelineRow> informationRow(const QString& line) {
 
 } // namespace
 
-QString DecodeLyricText(const QByteArray& fileBytes) {
+LyricText DecodeLyricText(const QByteArray& fileBytes) {
     if (fileBytes.startsWith(kUtf8Bom))
-        return QString::fromUtf8(fileBytes.mid(kUtf8Bom.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString asUtf8 = utf8.decode(fileBytes);
-    if (!utf8.hasError() && (!isValidGbk(fileBytes) || !hasTwoByteUtf8Characters(asUtf8)))
-        return asUtf8;
-    return DecodeGbk(fileBytes);
+        return decodeUtf8(fileBytes.mid(kUtf8Bom.size()));
+    if (fileBytes.startsWith(kUtf16LeBom))
+        return decodeUtf16(fileBytes.mid(kUtf16LeBom.size()), QSysInfo::LittleEndian);
+    if (fileBytes.startsWith(kUtf16BeBom))
+        return decodeUtf16(fileBytes.mid(kUtf16BeBom.size()), QSysInfo::BigEndian);
+    LyricText utf8 = decodeUtf8(fileBytes);
+    if (fileBytes.contains('\0'))
+        return {utf8.problem.isEmpty() ? utf8.text : DecodeGbk(fileBytes),
+                QStringLiteral("含有空字符，不是 UTF-8 或 GBK 文本（UTF-16 文本须以字节顺序标记开头）")};
+    if (utf8.problem.isEmpty())
+        return utf8;
+    if (isValidGbk(fileBytes))
+        return {DecodeGbk(fileBytes), QString()};
+    return {DecodeGbk(fileBytes), QStringLiteral("既不是 UTF-8 也不是 GBK 编码的文本")};
 }
 
-LyricTimeline ParseLyrics(const QByteArray& fileBytes) {
+LyricTimeline ParseLyricText(const QString& text) {
     QStringList informationLines;
     QList<LyricTimelineRow> tagged;
-    for (const QString& line : splitLines(DecodeLyricText(fileBytes))) {
+    for (const QString& line : splitLines(text)) {
         if (line.endsWith(u']'))
             informationLines.append(line);
         else
@@ -140,6 +165,10 @@ LyricTimeline ParseLyrics(const QByteArray& fileBytes) {
     return timeline;
 }
 
+LyricTimeline ParseLyrics(const QByteArray& fileBytes) {
+    return ParseLyricText(DecodeLyricText(fileBytes).text);
+}
+
 LyricTimeline ReadLyricFile(const QString& path) {
     QByteArray bytes;
     try {
@@ -147,7 +176,11 @@ LyricTimeline ReadLyricFile(const QString& path) {
     } catch (const Error& e) {
         throw Error(QStringLiteral("歌词文件无法读取: %1").arg(e.message()));
     }
-    return ParseLyrics(bytes);
+    const LyricText decoded = DecodeLyricText(bytes);
+    if (!decoded.problem.isEmpty())
+        throw Error(
+            QStringLiteral("歌词文件无法读取: %1 %2").arg(QDir::toNativeSeparators(path), decoded.problem));
+    return ParseLyricText(decoded.text);
 }
 
 std::optional<QString> LookupLyric(const LyricTimeline& timeline, const QString& mmss) {

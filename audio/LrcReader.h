@@ -1,14 +1,13 @@
 // The LRC lyric reader: one lyric file becomes the lyric timeline that the preview, the album player and
 // the video production search once a tick, and the lookup they use.
 //
-// Text. A lyric file is read as GBK, the encoding the program's files come in, unless it is UTF-8:
-//   - it starts with the UTF-8 byte-order mark (which is dropped), or
-//   - it is valid UTF-8 and not valid GBK, or
-//   - it is valid as both and its UTF-8 reading has no character between U+0080 and U+07FF.
-// The last rule settles short texts: Chinese text in UTF-8 is made of three-byte sequences, and a line
-// with an even number of them in a row is often valid GBK too, while GBK text that happens to be valid
-// UTF-8 reads as two-byte sequences (Latin, Greek, Cyrillic letters). Bytes invalid in the chosen
-// encoding are replaced; nothing in a file makes the reader fail.
+// Text. A byte-order mark decides the encoding of a lyric file: UTF-8, UTF-16 little-endian or UTF-16
+// big-endian (the mark is dropped). Without one, text that is valid UTF-8 is UTF-8, and only text that is
+// not is read as GBK, the encoding the program's own files come in. Short GBK texts can happen to be
+// valid UTF-8 too, but rarely (their pairs must also fall into UTF-8's narrow patterns), while reading
+// UTF-8 as GBK garbles every accent, tone mark, Greek or Cyrillic letter. A file that is valid in none
+// of these, or holds a NUL byte without a mark (UTF-16 without its mark), is no lyric text: reading
+// the file refuses it; parsing its bytes replaces what cannot be decoded and never fails.
 //
 // Lines end at CR LF, LF or CR. A line whose last character is "]" is an information line ([ti:…],
 // [offset:…], or a time tag with no text); every other line is a lyric line whose tags are taken from
@@ -45,13 +44,20 @@ struct LyricTimeline {
     QList<LyricTimelineRow> rows;
 };
 
-// The text of a lyric file, decoded by the rule above.
-QString DecodeLyricText(const QByteArray& fileBytes);
+struct LyricText {
+    QString text;    // decoded by the rule above; what its encoding cannot decode is replaced
+    QString problem; // empty when the bytes are valid text; else why they are not, to follow a file name
+};
 
+// The text of a lyric file, decoded by the rule above.
+LyricText DecodeLyricText(const QByteArray& fileBytes);
+
+LyricTimeline ParseLyricText(const QString& text);
+// ParseLyricText of the decoded bytes, even when they are not valid text.
 LyricTimeline ParseLyrics(const QByteArray& fileBytes);
 
-// Throws Error naming the file when it is missing, not a regular file, unreadable or larger than
-// kMaxLyricFileSize.
+// Throws Error naming the file when it is missing, not a regular file, unreadable, larger than
+// kMaxLyricFileSize or not valid text in any encoding of the rule above.
 LyricTimeline ReadLyricFile(const QString& path);
 
 // The text of the first row whose tag begins with `mmss` ("01:23"), letter case ignored; nullopt when

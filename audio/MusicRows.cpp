@@ -1,5 +1,6 @@
 #include "audio/MusicRows.h"
 
+#include "audio/LrcReader.h"
 #include "core/AlbumReferences.h"
 #include "core/Columns.h"
 #include "core/Error.h"
@@ -134,6 +135,13 @@ EditResult AddLyricFiles(Album& album, const QStringList& paths, int previewHeig
         if (!file.isFile()) {
             result.messages.append(
                 QStringLiteral("歌词文件“%1”不存在或不是文件, 未添加").arg(QDir::toNativeSeparators(path)));
+            continue;
+        }
+        // Read as production reads it, so that a file it would refuse is refused now.
+        try {
+            ReadLyricFile(path);
+        } catch (const Error& e) {
+            result.messages.append(e.message() + QStringLiteral(", 未添加"));
             continue;
         }
         const QString number = QString::number(album.lyrics.rowCount() + 1);

@@ -24,7 +24,8 @@ using MusicLengthReader = std::function<qint64(const QString& path)>;
 // flag reads "1" afterwards.
 QString FirstUseSample(QString& openedFlag, const QString& samplePath);
 
-// Appends one music row per file, in the given order: number, name, extension, length "00:MM:SS", path.
+// Appends one music row per file, in the given order: number, name, extension, length "00:MM:SS"
+// (MusicLengthText: minutes are not wrapped into hours), path.
 // A file whose length cannot be read is left out with a message naming it; the others are added. A stop
 // requested through `job` adds nothing.
 EditResult AddMusicFiles(Album& album, const QStringList& paths, const MusicLengthReader& lengthOf,
@@ -38,7 +39,8 @@ EditResult DeleteAllMusic(Album& album, const Confirm& confirm);
 QStringList DefaultLyricSettings(int previewHeight = kLyricPreviewHeight);
 
 // Appends one lyric row and one lyric settings row per file, in the given order. A file that does not
-// exist is left out with a message naming it.
+// exist, or that the lyric reader refuses (too large, not text in any encoding it reads), is left out
+// with a message naming it; the others are added.
 EditResult AddLyricFiles(Album& album, const QStringList& paths, int previewHeight = kLyricPreviewHeight);
 // "删除歌词": deletes lyric row `selectedRow` and its settings row after asking.
 EditResult DeleteLyrics(Album& album, int selectedRow, const Confirm& confirm);

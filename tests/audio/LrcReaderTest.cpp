@@ -98,34 +98,96 @@ TEST(LrcParsing, LooksUpTheFirstRowBeginningWithTheTime) {
         EXPECT_EQ(LookupLyric(timeline, mmss), text) << mmss.toStdString();
 }
 
-// Which encoding a file is read in: the text of its one lyric row.
+// Which encoding a file is read in: the text of its one lyric row, the same whether the bytes are parsed
+// or the file is read; or, for bytes that are no text, the file refused by name.
 struct DecodingCase {
     const char* name;
     QByteArray file;
-    const char* text; // UTF-8
+    const char* text; // UTF-8; nullptr when the file is refused
 };
+
+QByteArray utf16(const QString& text, QSysInfo::Endian order) {
+    QByteArray bytes = order == QSysInfo::LittleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(order == QSysInfo::LittleEndian ? low : high);
+        bytes.append(order == QSysInfo::LittleEndian ? high : low);
+    }
+    return bytes;
+}
+
+const QString kMixedLine = QStringLiteral("[00:01.00]Café 你好 \U0001F3B5\r\n");
 
 class LrcDecoding : public ::testing::TestWithParam<DecodingCase> {};
 
-TEST_P(LrcDecoding, ReadsTheTextInItsEncoding) {
-    const Rows rows = ParseLyrics(GetParam().file).rows;
+TEST_P(LrcDecoding, ReadsTheTextInItsEncodingOrRefusesTheFile) {
+    const DecodingCase& c = GetParam();
+    TempTree tree;
+    const QString path = tree.write("歌词.lrc", c.file);
+    const LyricText decoded = DecodeLyricText(c.file);
+    if (!c.text) {
+        EXPECT_FALSE(decoded.problem.isEmpty()) << decoded.text.toStdString();
+        try {
+            ReadLyricFile(path);
+            ADD_FAILURE() << "read the file";
+        } catch (const Error& e) {
+            EXPECT_THAT(e.message().toStdString(), HasSubstr("歌词文件无法读取"));
+            EXPECT_THAT(e.message().toStdString(), HasSubstr(path.toStdString()));
+        }
+        return;
+    }
+    EXPECT_EQ(decoded.problem, QString());
+    const Rows rows = ParseLyrics(c.file).rows;
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[1].text, QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(rows[1].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(ReadLyricFile(path).rows, rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lrc, LrcDecoding,
-    ::testing::Values(DecodingCase{"Gbk", EncodeGbk("[00:01.00]甜蜜蜜 像糖一样\r\n"), "甜蜜蜜 像糖一样"},
-                      DecodingCase{"Utf8", "[00:01.00]甜蜜蜜 像糖一样\r\n", "甜蜜蜜 像糖一样"},
-                      // Also valid GBK: six bytes read as three GBK characters.
-                      DecodingCase{"Utf8ThatIsValidGbk", "[00:01.00]你好\r\n", "你好"},
-                      DecodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF[00:01.00]你好", "你好"},
-                      // Also valid UTF-8 (U+0163).
-                      DecodingCase{"GbkThatIsValidUtf8", EncodeGbk("[00:01.00]牛"), "牛"},
-                      DecodingCase{"GbkInformationLine", EncodeGbk("[ti:甜蜜蜜]"), "甜蜜蜜"},
-                      DecodingCase{"CharacterBeyondTheBasicPlane", "[ti:\xF0\x9F\x8E\xB5歌]",
-                                   "\xF0\x9F\x8E\xB5歌"}),
+    ::testing::Values(
+        DecodingCase{"Gbk", EncodeGbk("[00:01.00]甜蜜蜜 像糖一样\r\n"), "甜蜜蜜 像糖一样"},
+        DecodingCase{"GbkInformationLine", EncodeGbk("[ti:甜蜜蜜]"), "甜蜜蜜"},
+        DecodingCase{"Utf8", "[00:01.00]甜蜜蜜 像糖一样\r\n", "甜蜜蜜 像糖一样"},
+        // Also valid GBK: six bytes read as three GBK characters.
+        DecodingCase{"Utf8ThatIsValidGbk", "[00:01.00]你好\r\n", "你好"},
+        DecodingCase{"Utf8AccentsAndChinese", "[00:01.00]Café 你好", "Café 你好"},
+        DecodingCase{"Utf8PinyinToneMarks", "[00:01.00]tián mì mì nǚ hái", "tián mì mì nǚ hái"},
+        DecodingCase{"Utf8Greek", "[00:01.00]Καλημέρα κόσμε", "Καλημέρα κόσμε"},
+        DecodingCase{"Utf8Cyrillic", "[00:01.00]Привет, мир", "Привет, мир"},
+        DecodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF[00:01.00]你好", "你好"},
+        DecodingCase{"Utf8WithByteOrderMarkAndAccents", "\xEF\xBB\xBF[00:01.00]Café ü", "Café ü"},
+        DecodingCase{"CharacterBeyondTheBasicPlane", "[ti:\xF0\x9F\x8E\xB5歌]", "\xF0\x9F\x8E\xB5歌"},
+        DecodingCase{"Utf16LittleEndian", utf16(kMixedLine, QSysInfo::LittleEndian),
+                     "Café 你好 \xF0\x9F\x8E\xB5"},
+        DecodingCase{"Utf16BigEndian", utf16(kMixedLine, QSysInfo::BigEndian), "Café 你好 \xF0\x9F\x8E\xB5"},
+        // GBK that is also valid UTF-8 (U+0163): the rare price of reading UTF-8 without a mark rightly.
+        DecodingCase{"GbkThatIsAlsoValidUtf8", EncodeGbk("[00:01.00]牛"), "\xC5\xA3"},
+        DecodingCase{"InvalidInBoth", "[00:01.00]\xE4\xBD\xFF\xFF", nullptr},
+        DecodingCase{"Utf16WithoutByteOrderMark", utf16(kMixedLine, QSysInfo::LittleEndian).mid(2), nullptr},
+        DecodingCase{"Utf16CutInAUnit", utf16(kMixedLine, QSysInfo::BigEndian).chopped(1), nullptr},
+        DecodingCase{"Utf16LoneSurrogate",
+                     utf16(QStringLiteral("[00:01.00]a"), QSysInfo::LittleEndian) + "\x3D\xD8", nullptr},
+        DecodingCase{"Utf8MarkBeforeGbk", "\xEF\xBB\xBF" + EncodeGbk("[00:01.00]甜蜜蜜"), nullptr}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Valid UTF-8 comes out of the decoder as it went in, whatever it holds.
+TEST(LrcDecoding, KeepsValidUtf8Unchanged) {
+    std::mt19937 random(20261213);
+    const std::vector<char32_t> pool{U'a',      U'[',      U']',      U':',         U'\n', U'é',
+                                     U'ǚ',      U'Ω',      U'Ж',      U'你',        U'甜', U'\u00A3',
+                                     U'\u0163', U'\u07FF', U'\uFFFD', U'\U0001F3B5'};
+    for (int n = 0; n < 400; ++n) {
+        std::u32string text;
+        for (int length = int(random() % 40); length > 0; --length)
+            text += pool[random() % pool.size()];
+        const QString expected = QString::fromStdU32String(text);
+        const LyricText decoded = DecodeLyricText(expected.toUtf8());
+        ASSERT_EQ(decoded.text, expected) << expected.toStdString();
+        ASSERT_EQ(decoded.problem, QString()) << expected.toStdString();
+    }
+}
 
 TEST(LrcParsing, BrokenBracketsAndRandomBytesNeverFail) {
     QList<QByteArray> files{"[",

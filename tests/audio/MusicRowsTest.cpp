@@ -1,4 +1,5 @@
 #include "audio/MusicRows.h"
+#include "audio/LrcReader.h"
 #include "core/AlbumFile.h"
 #include "core/Columns.h"
 #include "core/Error.h"
@@ -88,6 +89,26 @@ TEST(MusicRows, LyricFilesGetTheDefaultDisplaySettings) {
     EXPECT_EQ(album.lyricSettings.cell(2, LyricSettingsCol::DefaultTop), "412"); // 480 - 480 div 7
     EXPECT_EQ(album.lyricSettings.cell(2, LyricSettingsCol::CustomTop), "412");
     EXPECT_TRUE(AlbumProblems(album).isEmpty());
+}
+
+// What production would refuse is refused at import, naming the file; the files around it are added.
+TEST(MusicRows, LyricFilesTheReaderRefusesAreNotAdded) {
+    TempTree tree;
+    const QString good = tree.write("好.lrc", "[00:01.00]Café");
+    const QString tooBig = tree.write("大.lrc", QByteArray(kMaxLyricFileSize + 1, '['));
+    const QString notText = tree.write("乱.lrc", "[00:01.00]\xFF\xFE\xFF");
+    const QString utf16 = tree.write("宽.lrc", QByteArray("[\0"
+                                                          "0\0"
+                                                          "0\0",
+                                                          6));
+    Album album;
+    const EditResult result = AddLyricFiles(album, {tooBig, good, notText, utf16});
+    EXPECT_THAT(column(album.lyrics, LyricCol::Path), ElementsAre(good));
+    EXPECT_THAT(column(album.lyricSettings, LyricCol::Path), ElementsAre(good));
+    ASSERT_EQ(result.messages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_THAT(result.messages[i].toStdString(),
+                    HasSubstr(QList{tooBig, notText, utf16}[i].toStdString()));
 }
 
 TEST(MusicRows, TheSampleFileIsOfferedOnlyTheFirstTime) {
