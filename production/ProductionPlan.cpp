@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/TextHelpers.h"
+#include "media/MusicFile.h"
 
 namespace lumiset {
 
@@ -43,6 +44,9 @@ ProductionPlan PlanProduction(const Album& album, const TemplateCatalogue& catal
         const QString path = album.music.cell(row, MusicCol::Path);
         try {
             frames[row] = musicLength(path) / 1000 * kFramesPerSecond;
+            if (frames[row] == 0)
+                plan.warnings.append(
+                    QStringLiteral("跳过过短的音乐文件: %1不到一秒。").arg(MusicSubject(path)));
         } catch (const Error& error) {
             plan.warnings.append(QStringLiteral("跳过无法读取的音乐文件: %1").arg(error.message()));
         }

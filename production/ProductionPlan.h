@@ -44,8 +44,9 @@ using MusicLength = std::function<qint64(const QString& path)>;
 // Template sync: the finished templates' frames + 150; songs follow the music table, repeating, until
 // they cover the total. Music sync: the album lasts one pass of the music table, but at least one pass
 // of the templates plus the closing movie; when the music is shorter, it repeats as in template sync.
-// A song shorter than one second adds a row of 0 frames; a song whose length cannot be read is left
-// out with a warning. `stopRequested` is asked between songs.
+// A song shorter than one second adds a row of 0 frames (it is never heard: songs play for whole
+// seconds) and a warning; a song whose length cannot be read is left out with a warning. `stopRequested` is
+// asked between songs.
 ProductionPlan PlanProduction(const Album& album, const TemplateCatalogue& catalogue, SyncMode sync,
                               const MusicLength& musicLength,
                               const std::function<bool()>& stopRequested = {});

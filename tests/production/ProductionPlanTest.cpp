@@ -65,6 +65,9 @@ TEST_F(ProductionPlanTest, SongsRepeatUntilTheyCoverTheAlbum) {
     const ProductionPlan repeated = plan();
     EXPECT_EQ(songFrames(repeated),
               QList<qint64>({100, 0, 100, 0, 100, 0, 100, 0, 100, 0, 100, 0, 100, 0, 100}));
+    // It is never heard, and the user is told so once.
+    ASSERT_EQ(repeated.warnings.size(), 1);
+    EXPECT_EQ(repeated.warnings[0], QStringLiteral("跳过过短的音乐文件: 音乐文件“/music/1.mp3”不到一秒。"));
 }
 
 TEST_F(ProductionPlanTest, UnreadableSongIsLeftOutWithAWarning) {
