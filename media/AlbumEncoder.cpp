@@ -493,9 +493,8 @@ void AlbumEncoder::CheckOutputFolder(const QString& outputPath) {
         throw Error(QStringLiteral("保存相册的文件夹“%1”不存在，请选择其他保存位置。").arg(folder));
     if (!about.isDir())
         throw Error(QStringLiteral("“%1”不是文件夹，请选择其他保存位置。").arg(folder));
-    if (target.isDir())
-        throw Error(
-            QStringLiteral("“%1”是一个文件夹，请换一个相册名称。").arg(native(target.absoluteFilePath())));
+    if (const auto refusal = PartFile::TargetRefusal(target.absoluteFilePath()))
+        throw Error(*refusal);
     // Only creating a file shows for sure that one can be created (permissions, read-only disks, ACLs).
     const PartFile probe(target.absoluteFilePath());
 }

@@ -58,7 +58,8 @@ public:
     int audioSampleRate() const;
 
     // Throws Error with a message for the user when the folder of `outputPath` is missing or no file can
-    // be created in it, or `outputPath` names a folder. Production calls it before rendering anything.
+    // be created in it, or when PartFile::TargetRefusal refuses `outputPath`. Production calls it before
+    // rendering anything.
     static void CheckOutputFolder(const QString& outputPath);
 
 private:
