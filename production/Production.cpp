@@ -11,6 +11,7 @@
 #include "media/MusicFile.h"
 #include "production/FramePainter.h"
 #include "production/OrderedFrameQueue.h"
+#include "production/OutputRefusal.h"
 #include "production/ProductionSources.h"
 
 #include <QDir>
@@ -218,6 +219,8 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
     if (const auto refusal = LaunchRefusal(album, request.sync))
         return JobOutcome::failed(Error(*refusal));
     CheckOutputSize(request.type, request.size);
+    if (const auto refusal = OutputRefusal(album, request))
+        return JobOutcome::failed(Error(*refusal));
     AlbumEncoder::CheckOutputFolder(request.outputPath);
 
     job.report(0, 0, QStringLiteral("正在计算音乐长度"));

@@ -24,6 +24,7 @@ struct ProductionRequest {
     SyncMode sync = SyncMode::Template;
     QSize size;         // the size the album is composed at: one of OutputSizes(type)
     QString outputPath; // the video file to write
+    QString albumFile;  // the album's own file, when it has one: never written over
 };
 
 // The request a launch makes for `type`: its launch size, PAL, 高清, template sync.
