@@ -22,7 +22,8 @@ Album sampleAlbum() {
     a.photos.appendRow({"2", "竖照", ".JPG", "3000", "4000", "/photos/竖照.JPG", ""});
     a.pendingPortrait.appendRow({"2", "竖照", ".JPG", "3000", "4000", "/photos/竖照.JPG", ""});
     a.landscapePhotos.appendRow({"1", "IMG_1", ".jpg", "4000", "3000", "/photos/IMG_1.jpg", "0"});
-    a.usedTemplates.appendRow({"4", "浪漫", "单张模板", "1", "0", "00:00:10", "横照模板", "已完成", "1"});
+    a.usedTemplates.appendRow(
+        {"4", "浪漫", "单张模板", "1", "0", "00:00:10", "横照模板", "已完成", "1", "01_langman/浪漫.rar"});
     QStringList slot{"4",
                      "浪漫",
                      "单张模板",
@@ -117,6 +118,14 @@ TEST(AlbumFile, DerivesThePhotoListsWhenAFileLeavesThemOut) {
     EXPECT_EQ(back.landscapePhotos, original.landscapePhotos);
 }
 
+// Readers that do not know template ids find the table's cells as they always were.
+TEST(AlbumFile, KeepsTemplateIdsBesideTheTableCells) {
+    const QJsonObject root = QJsonDocument::fromJson(AlbumToJson(sampleAlbum())).object();
+    EXPECT_EQ(root["tables"]["ListView_moban_shiyong"][0].toArray().size(), UsedTemplateCol::TemplateId);
+    EXPECT_EQ(root["templateIds"].toObject(),
+              (QJsonObject{{"ListView_moban_shiyong", QJsonArray{"01_langman/浪漫.rar"}}}));
+}
+
 // A save that fails on a full disk keeps the old file: WriteOnFullDisk/AlbumFile.
 TEST(AlbumFile, SavesOverAnExistingFileAndFailsWhereNoFolderCanBeMade) {
     TempTree tree;
@@ -193,6 +202,30 @@ INSTANTIATE_TEST_SUITE_P(
             "TemplateOutsideCatalogue",
             [] { return withFirstRowCell("ListView_moban_shiyong", UsedTemplateCol::TemplateNumber, "9"); },
             "模板编号"},
+        DamagedFile{"TemplateIdsNotAnObject",
+                    [] { return edited([](QJsonObject& r) { r["templateIds"] = QJsonArray(); }); },
+                    "templateIds 不是对象"},
+        DamagedFile{"TemplateIdsOfATableWithoutTemplates",
+                    [] {
+                        return edited([](QJsonObject& r) {
+                            r["templateIds"] = QJsonObject{{"ListView_daoru_yinyue", QJsonArray{"a.rar"}}};
+                        });
+                    },
+                    "ListView_daoru_yinyue"},
+        DamagedFile{"TemplateIdMissing",
+                    [] {
+                        return edited([](QJsonObject& r) {
+                            r["templateIds"] = QJsonObject{{"ListView_moban_shiyong", QJsonArray()}};
+                        });
+                    },
+                    "应有 1 个模板标识"},
+        DamagedFile{"TemplateIdNotText",
+                    [] {
+                        return edited([](QJsonObject& r) {
+                            r["templateIds"] = QJsonObject{{"ListView_moban_shiyong", QJsonArray{7}}};
+                        });
+                    },
+                    "模板标识不是文字"},
         DamagedFile{"BackgroundRowsOutOfStep",
                     [] {
                         return edited(
