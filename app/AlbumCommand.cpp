@@ -5,16 +5,14 @@
 #include "app/JobProgress.h"
 #include "app/TextOutput.h"
 
+#include "application/AppServices.h"
+#include "application/CommandTable.h"
 #include "audio/MusicRows.h"
-#include "core/AlbumFile.h"
 #include "core/Columns.h"
 #include "core/Error.h"
 #include "core/SystemSettings.h"
 #include "core/TemplateCatalogue.h"
 #include "core/Words.h"
-#include "effects/AutomaticPictureEffects.h"
-#include "effects/AutomaticTextEffects.h"
-#include "effects/EffectLibrary.h"
 #include "media/MusicFile.h"
 #include "photos/CombinationTemplates.h"
 #include "photos/ImportJobs.h"
@@ -97,33 +95,31 @@ int runAlbumCommand(const QStringList& args) {
     const bool yes = options.has("yes");
 
     const DataPaths paths = DataPaths::forRunningProgram();
-    const TemplateCatalogue catalogue = TemplateCatalogue::build(paths);
-    Album album = options.has("open") ? OpenAlbum(options.value("open"), catalogue) : Album();
-    SystemSettings settings(album.settings);
-    for (const QString& control : options.values("check"))
-        settings.check(control);
+    AppServices services(paths, TemplateCatalogue::build(paths));
+    AlbumDocument& document = services.document;
+    if (options.has("open"))
+        document.open(options.value("open"));
+    if (options.has("check"))
+        document.modify(InfoOf(CommandId::Settings).caption(), [&](Album& album) {
+            SystemSettings settings(album.settings);
+            for (const QString& control : options.values("check"))
+                settings.check(control);
+        });
 
-    SystemRandom random;
-    const EffectLibrary library(paths);
-    const AutomaticTextEffects textEffects(catalogue, library, random);
-    const AutomaticPictureEffects pictureEffects(catalogue, library, random);
-    const AfterImportEffects afterImport{
-        [&](Album& a, const Job& job) { return textEffects.runHidden(a, &job); },
-        [&](Album& a, const Job& job) { return pictureEffects.runHidden(a, &job); }};
     const Confirm confirm = [yes](const QString& caption, const QString& question) {
         printError(
             QStringLiteral("%1: %2 %3")
                 .arg(caption, question, yes ? QStringLiteral("(yes)") : QStringLiteral("(no: give --yes)")));
         return yes;
     };
-    const PhotoImportJobs jobs(catalogue, paths, random, afterImport);
+    const PhotoImportJobs& jobs = services.importJobs;
 
     const QStringList photos = expandPhotoPaths(options.values("photos"));
     if (options.has("combination") && photos.isEmpty())
         throw Error(QStringLiteral("--combination needs --photos"));
     if (!photos.isEmpty()) {
         ImportAnswers answers;
-        for (const Question& question : jobs.questionsBefore(album))
+        for (const Question& question : jobs.questionsBefore(document.album()))
             answers.replacePictureEffects = confirm(question.caption, question.text);
         AlbumJob job;
         if (options.has("combination")) {
@@ -144,25 +140,29 @@ int runAlbumCommand(const QStringList& args) {
                 return jobs.importPhotos(a, photos, answers, control);
             };
         }
-        const int before = album.photos.rowCount();
-        album = RunJobWithProgress(album, job);
-        requireSomeAdded(album.photos.rowCount() - before, photos.size(), QStringLiteral("照片"));
+        const int before = document.album().photos.rowCount();
+        document.apply(InfoOf(CommandId::AddPhotos).caption(), RunJobWithProgress(document.album(), job));
+        requireSomeAdded(document.album().photos.rowCount() - before, photos.size(), QStringLiteral("照片"));
     }
 
     if (options.has("music")) {
         const QStringList music = absolutePaths(options.values("music"));
-        const int before = album.music.rowCount();
-        printMessages(AddMusicFiles(album, music, MusicLengthMilliseconds).messages);
-        requireSomeAdded(album.music.rowCount() - before, music.size(), QStringLiteral("音乐"));
+        const int before = document.album().music.rowCount();
+        document.modify(InfoOf(CommandId::AddMusic).caption(), [&](Album& album) {
+            printMessages(AddMusicFiles(album, music, MusicLengthMilliseconds).messages);
+        });
+        requireSomeAdded(document.album().music.rowCount() - before, music.size(), QStringLiteral("音乐"));
     }
     if (options.has("lyrics")) {
         const QStringList lyrics = absolutePaths(options.values("lyrics"));
-        const int before = album.lyrics.rowCount();
-        printMessages(AddLyricFiles(album, lyrics).messages);
-        requireSomeAdded(album.lyrics.rowCount() - before, lyrics.size(), QStringLiteral("歌词"));
+        const int before = document.album().lyrics.rowCount();
+        document.modify(InfoOf(CommandId::AddLyrics).caption(),
+                        [&](Album& album) { printMessages(AddLyricFiles(album, lyrics).messages); });
+        requireSomeAdded(document.album().lyrics.rowCount() - before, lyrics.size(), QStringLiteral("歌词"));
     }
 
-    SaveAlbum(album, savePath);
+    document.saveAs(savePath);
+    const Album& album = document.album();
     printLine(QStringLiteral("photos: %1").arg(album.photos.rowCount()));
     printLine(QStringLiteral("used templates: %1 (%2 complete)")
                   .arg(album.usedTemplates.rowCount())

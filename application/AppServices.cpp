@@ -1,8 +1,8 @@
-#include "ui/Workspace.h"
+#include "application/AppServices.h"
 
-namespace lumiset::ui {
+namespace lumiset {
 
-Workspace::Workspace(DataPaths dataPaths, TemplateCatalogue loaded)
+AppServices::AppServices(DataPaths dataPaths, TemplateCatalogue loaded)
     : paths(std::move(dataPaths)), catalogue(std::move(loaded)), document(&catalogue), session(document),
       effects(paths), textEffects(catalogue, effects, random), pictureEffects(catalogue, effects, random),
       importJobs(catalogue, paths, random,
@@ -11,4 +11,4 @@ Workspace::Workspace(DataPaths dataPaths, TemplateCatalogue loaded)
                      [this](Album& album, const Job& job) { return pictureEffects.runHidden(album, &job); }}),
       thumbnails() {}
 
-} // namespace lumiset::ui
+} // namespace lumiset

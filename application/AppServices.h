@@ -1,6 +1,7 @@
-// What every window of one run shares: the data folder, the template catalogue loaded at start, the album
+// What one run of the program shares: the data folder, the template catalogue loaded at start, the album
 // document and the session, and the operations built on them. Made once, after the catalogue has loaded,
-// and handed to each window by reference (never a global), so tests can make one over a small data folder.
+// by the desktop start-up, by `lumiset album` and by tests over a small data folder, and passed on by
+// reference (never a global). Windows get a WindowContext cut from it, not the whole of it.
 #pragma once
 #include "core/AlbumDocument.h"
 #include "core/DataPaths.h"
@@ -13,13 +14,13 @@
 #include "photos/ImportJobs.h"
 #include "photos/ThumbnailLoader.h"
 
-namespace lumiset::ui {
+namespace lumiset {
 
-class Workspace {
+class AppServices {
 public:
-    Workspace(DataPaths paths, TemplateCatalogue catalogue);
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
+    AppServices(DataPaths paths, TemplateCatalogue catalogue);
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
 
     const DataPaths paths;
     const TemplateCatalogue catalogue;
@@ -34,4 +35,4 @@ public:
     const ThumbnailLoader thumbnails;
 };
 
-} // namespace lumiset::ui
+} // namespace lumiset

@@ -5,11 +5,11 @@
 // refresh when the job ends); the total time from the click to the last message is printed too.
 // Usage: bench_import_gap [runs]   (the first run imports into an empty album, each further one adds the
 // same photos again, so the table grows by a thousand rows a run)
+#include "application/AppServices.h"
 #include "core/SystemSettings.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TemplateFixture.h"
 #include "ui/Theme.h"
-#include "ui/Workspace.h"
 #include "ui/windows/PhotoWindow.h"
 
 #include <QApplication>
@@ -76,7 +76,7 @@ struct Run {
     int rows = 0;
 };
 
-Run importOnce(ui::Workspace& workspace, const QStringList& files) {
+Run importOnce(AppServices& workspace, const QStringList& files) {
     ui::PhotoWindow window(workspace);
     window.setFileChooser([files](QWidget*) { return files; });
     window.show();
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     test::TempTree tree;
     const DataPaths paths = writeTemplates(tree);
     const QStringList files = writePhotos(tree);
-    ui::Workspace workspace(paths, TemplateCatalogue::build(paths));
+    AppServices workspace(paths, TemplateCatalogue::build(paths));
     QTextStream out(stdout);
     out << "photos: " << files.size() << " (" << kLargePhotos
         << " of 12 megapixels), templates: " << workspace.catalogue.catalogue().rowCount() << Qt::endl;

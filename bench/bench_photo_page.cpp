@@ -4,11 +4,11 @@
 // the gain of decoding in parallel; "again" is a page whose pictures the renderer has kept.
 // "ThumbnailList" is the photo list's screen of nine tiles (small, and enlarged 375 x 240): a new list over
 // an album of the nine photos, from its showing until every tile in view has its picture.
+#include "application/AppServices.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 #include "ui/PhotoTileList.h"
 #include "ui/PictureRenderer.h"
-#include "ui/Workspace.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -87,7 +87,7 @@ struct ListCase {
 
 void ThumbnailList(benchmark::State& state, ListCase list) {
     const test::TempTree data;
-    ui::Workspace workspace(DataPaths(data.file("program"), data.file("work")), TemplateCatalogue());
+    AppServices workspace(DataPaths(data.file("program"), data.file("work")), TemplateCatalogue());
     workspace.document.modify(QStringLiteral("照片"), [&](Album& album) {
         for (const ui::PictureRequest& request : list.page->requests)
             album.photos.appendRow({QString::number(album.photos.rowCount() + 1),

@@ -27,7 +27,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
     settings.lockPath = tree.file(QStringLiteral("Lumiset.lock"));
     settings.minimumSplashTime = std::chrono::milliseconds(0);
     for (auto _ : state) {
-        ui::DesktopStartup startup(settings, [](ui::Workspace&) {
+        ui::DesktopStartup startup(settings, [](AppServices&) {
             auto* window = new QWidget;
             window->resize(1189, 695);
             return window;

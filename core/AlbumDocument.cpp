@@ -25,15 +25,28 @@ bool sameChoices(const Album& a, const Album& b) {
 
 class AlbumStep : public QUndoCommand {
 public:
-    AlbumStep(AlbumDocument& document, const QString& text, Album before, Album after)
-        : QUndoCommand(text), document_(document), before_(std::move(before)), after_(std::move(after)) {}
+    AlbumStep(AlbumDocument& document, const QString& text, Album before, Album after, int mergeKey = -1)
+        : QUndoCommand(text), document_(document), before_(std::move(before)), after_(std::move(after)),
+          mergeKey_(mergeKey) {}
     void redo() override { document_.install(after_); }
     void undo() override { document_.install(before_); }
+    // QUndoStack merges a pushed step into the one before when both have the same id (-1: never).
+    int id() const override { return mergeKey_; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const AlbumStep*>(other);
+        if (next->mergeKey_ != mergeKey_)
+            return false;
+        after_ = next->after_;
+        // A drag that ends where it began changed nothing and leaves no step.
+        setObsolete(after_ == before_);
+        return true;
+    }
 
 private:
     AlbumDocument& document_;
     Album before_;
     Album after_;
+    int mergeKey_;
 };
 
 AlbumDocument::AlbumDocument(const TemplateCatalogue* catalogue, QObject* parent)
@@ -44,12 +57,20 @@ AlbumDocument::AlbumDocument(const TemplateCatalogue* catalogue, QObject* parent
 }
 
 TableSet AlbumDocument::apply(const QString& text, Album next) {
+    return apply(text, std::move(next), -1);
+}
+
+TableSet AlbumDocument::apply(const QString& text, Album next, int mergeKey) {
     next.refreshDerived();
     const TableSet changed = changedTables(album_, next);
     if (changed.isEmpty() && sameChoices(album_, next))
         return {};
-    undoStack_.push(new AlbumStep(*this, text, album_, std::move(next)));
+    undoStack_.push(new AlbumStep(*this, text, album_, std::move(next), mergeKey));
     return changed;
+}
+
+int AlbumDocument::newMergeKey() {
+    return ++lastMergeKey_;
 }
 
 TableSet AlbumDocument::applyOutcome(const QString& text, const JobOutcome& outcome) {

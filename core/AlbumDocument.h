@@ -29,6 +29,11 @@ public:
     // Makes `next` the album as one undoable step called `text` and returns the tables that changed.
     // Nothing changes (and no step is recorded) when `next` equals the album.
     TableSet apply(const QString& text, Album next);
+    // The same, but steps applied one after another with the same `mergeKey` (from newMergeKey()) make
+    // one step: a slider drag that shows every position as it goes is undone as a whole. A new key
+    // starts a new step.
+    TableSet apply(const QString& text, Album next, int mergeKey);
+    int newMergeKey();
     // Runs `change` on a copy of the album and applies the result; when `change` throws, the album stays
     // as it was and the exception goes on to the caller.
     template <typename Change> TableSet modify(const QString& text, Change&& change) {
@@ -72,6 +77,7 @@ private:
     Album album_;
     QUndoStack undoStack_;
     QString filePath_;
+    int lastMergeKey_ = 0;
     const TemplateCatalogue* catalogue_;
 };
 

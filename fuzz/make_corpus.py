@@ -218,6 +218,49 @@ def lrc_seeds():
           "[00:10.95][01:10.95]翻开旧相册\r\n[00:16.40]那些[00:17.00]小日子\r\n".encode("gbk"))
     write("lrc", "utf8_bom.lrc", "\ufeff[al:专辑]\n[00:01.00]你好\n[00:02.00]\n[by:me] \n")
     write("lrc", "unpaired.lrc", b"[00:01.00]a]b[c\r[[]]\n][\n[ti\n")
+    write("lrc", "utf8_accents.lrc", "[ti:Café]\n[00:01.00]tián mì mì\n[00:02.00]Καλημέρα Привет 你好\n")
+    write("lrc", "utf16_le.lrc", b"\xff\xfe" + "[00:01.00]Café 你好\r\n".encode("utf-16-le"))
+    write("lrc", "utf16_be.lrc", b"\xfe\xff" + "[00:01.00]甜蜜蜜 \U0001F3B5\r\n".encode("utf-16-be"))
+    write("lrc", "neither.lrc", b"[00:01.00]\xe4\xbd\xff\xff\n")
+
+
+def lyric_track_seeds():
+    """Lyrics for the 16-second album of the lyric-table target: lines within it and past it."""
+    write("lyric_track", "gbk.lrc", "[ti:甜蜜蜜]\r\n[00:00.50]开始\r\n[00:05.50]清晨的阳光\r\n"
+          "[00:10.95][01:10.95]翻开旧相册\r\n[00:15.99]最后\r\n[00:30.00]听不到\r\n".encode("gbk"))
+    write("lyric_track", "utf8.lrc", "[00:01.00]Café\n[00:01.50]同一秒\n[00:03.00]\n[00:04.00]tián\n")
+    write("lyric_track", "utf16.lrc", b"\xff\xfe" + "[00:02.00]你好\r\n[00:09.00]再见\r\n".encode("utf-16-le"))
+
+
+def wave(rate, channels, samples, bits=16, float_samples=False):
+    """A WAV of a 100 Hz tone with any declared rate and channel count."""
+    import math
+    width = bits // 8
+    frames = bytearray()
+    for n in range(samples):
+        v = 0.5 * math.sin(2 * math.pi * 100 * n / max(rate, 1))
+        for _ in range(channels):
+            if float_samples:
+                frames += struct.pack("<f", v)
+            elif bits == 8:
+                frames += struct.pack("<B", int(128 + 127 * v))
+            else:
+                frames += struct.pack("<h", int(32767 * v))
+    fmt = struct.pack("<HHIIHH", 3 if float_samples else 1, channels, rate, rate * channels * width,
+                      channels * width, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(frames))
+    return b"RIFF" + struct.pack("<I", len(body) + len(frames)) + body + bytes(frames)
+
+
+def music_seeds():
+    write("music", "stereo_44k.wav", wave(44100, 2, 4410))
+    write("music", "mono_8bit_8k.wav", wave(8000, 1, 1600, bits=8))
+    write("music", "float_48k.wav", wave(48000, 2, 2400, bits=32, float_samples=True))
+    write("music", "lowest_rate.wav", wave(1000, 1, 500))
+    write("music", "one_hertz.wav", wave(1, 1, 64))
+    write("music", "many_channels.wav", wave(8000, 65, 40))
+    # MPEG-1 layer III frames of silence (128 kb/s, 44.1 kHz): a header and empty side information.
+    write("music", "silence.mp3", (b"\xff\xfb\x90\x64" + bytes(413)) * 12)
 
 
 if __name__ == "__main__":
@@ -227,3 +270,5 @@ if __name__ == "__main__":
     album_seeds()
     photo_seeds()
     lrc_seeds()
+    lyric_track_seeds()
+    music_seeds()

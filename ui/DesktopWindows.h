@@ -4,11 +4,13 @@
 
 class QWidget;
 
+namespace lumiset {
+class AppServices;
+}
+
 namespace lumiset::ui {
 
-class Workspace;
-
 // The main window, ready to show; quitting it ends the application.
-QWidget* MakeDesktopWindows(Workspace& workspace);
+QWidget* MakeDesktopWindows(AppServices& workspace);
 
 } // namespace lumiset::ui

@@ -1,7 +1,6 @@
 #include "ui/PhotoCommands.h"
 
-#include "photos/PhotoDeletion.h"
-#include "ui/Workspace.h"
+#include "application/AlbumCommands.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 
@@ -9,14 +8,7 @@ namespace lumiset::ui {
 
 namespace {
 
-const QString kDeleteStep = QStringLiteral("删除照片");
-
-template <typename Delete> bool deletePhotos(QWidget* parent, Workspace& workspace, Delete&& remove) {
-    const PhotoDeletion deletion(workspace.catalogue, workspace.random, ConfirmWithBox(parent));
-    Album next = workspace.document.album();
-    const EditResult result = remove(deletion, next);
-    if (result.changed)
-        workspace.document.apply(kDeleteStep, std::move(next));
+bool show(QWidget* parent, const EditResult& result) {
     for (const QString& message : result.messages)
         ShowMessage(parent, message);
     return result.changed;
@@ -24,16 +16,12 @@ template <typename Delete> bool deletePhotos(QWidget* parent, Workspace& workspa
 
 } // namespace
 
-bool DeleteOnePhoto(QWidget* parent, Workspace& workspace, int row) {
-    return deletePhotos(parent, workspace, [row](const PhotoDeletion& deletion, Album& album) {
-        return deletion.deleteOne(album, row);
-    });
+bool DeleteOnePhoto(QWidget* parent, AppServices& services, int row) {
+    return show(parent, lumiset::DeleteOnePhoto(services, row, ConfirmWithBox(parent)));
 }
 
-bool DeleteAllPhotos(QWidget* parent, Workspace& workspace) {
-    return deletePhotos(parent, workspace, [](const PhotoDeletion& deletion, Album& album) {
-        return deletion.deleteAll(album);
-    });
+bool DeleteAllPhotos(QWidget* parent, AppServices& services) {
+    return show(parent, lumiset::DeleteAllPhotos(services, ConfirmWithBox(parent)));
 }
 
 } // namespace lumiset::ui

@@ -4,14 +4,16 @@
 
 class QWidget;
 
-namespace lumiset::ui {
+namespace lumiset {
+class AppServices;
+}
 
-class Workspace;
+namespace lumiset::ui {
 
 // "删除照片": asks, deletes photo row `row` (-1: none selected) as one undoable step and shows the
 // messages. Returns whether the album changed.
-bool DeleteOnePhoto(QWidget* parent, Workspace& workspace, int row);
+bool DeleteOnePhoto(QWidget* parent, AppServices& workspace, int row);
 // "全部删除": asks, deletes every photo with its templates and automatic text effects, shows the messages.
-bool DeleteAllPhotos(QWidget* parent, Workspace& workspace);
+bool DeleteAllPhotos(QWidget* parent, AppServices& workspace);
 
 } // namespace lumiset::ui

@@ -1,10 +1,10 @@
 #include "ui/PhotoTileList.h"
 
+#include "application/AppServices.h"
 #include "core/Columns.h"
 #include "photos/PhotoFit.h"
 #include "ui/PictureRenderer.h"
 #include "ui/Theme.h"
-#include "ui/Workspace.h"
 
 #include <QAbstractListModel>
 #include <QFileInfo>
@@ -82,7 +82,7 @@ private:
     const AlbumDocument& document_;
 };
 
-PhotoTileList::PhotoTileList(Workspace& workspace, QWidget* parent)
+PhotoTileList::PhotoTileList(AppServices& workspace, QWidget* parent)
     : QListView(parent), workspace_(workspace), model_(new Model(*this, workspace.document)),
       renderer_(new PictureRenderer(workspace.thumbnails, this)), tiles_(kKeptPixels) {
     setObjectName(QStringLiteral("ListView1"));

@@ -10,18 +10,20 @@
 #include <QPixmap>
 #include <QTimer>
 
+namespace lumiset {
+class AppServices;
+}
+
 namespace lumiset::ui {
 
 class PictureRenderer;
-class Workspace;
-
 class PhotoTileList : public QListView {
     Q_OBJECT
 public:
     static constexpr QSize kSmallTile{125, 80};
     static constexpr QSize kLargeTile{375, 240};
 
-    explicit PhotoTileList(Workspace& workspace, QWidget* parent = nullptr);
+    explicit PhotoTileList(AppServices& workspace, QWidget* parent = nullptr);
     ~PhotoTileList() override;
 
     // The tile box; changing it renders the tiles afresh.
@@ -54,7 +56,7 @@ private:
     void tileRendered(int index, const QImage& picture);
     void followSelection();
 
-    Workspace& workspace_;
+    AppServices& workspace_;
     Model* model_;
     PictureRenderer* renderer_;
     QSize tile_ = kSmallTile;

@@ -1,9 +1,9 @@
 #include "ui/DesktopWindows.h"
 
+#include "application/AppServices.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/ModalDriver.h"
-#include "ui/Workspace.h"
 #include "ui/main_window/MainWindow.h"
 
 #include <QAction>
@@ -17,7 +17,7 @@ using namespace lumiset::test;
 
 TEST(DesktopWindows, TheBuiltWindowsOpenFromTheMainWindowAndTheOthersWait) {
     TempTree tree;
-    Workspace workspace(DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue());
+    AppServices workspace(DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue());
     const QString path = tree.write(QStringLiteral("a.jpg"), EncodeJpeg(QuadrantScene({40, 30})));
     workspace.document.modify(QStringLiteral("照片"), [&](Album& album) {
         album.photos.appendRow({"1", "a", ".jpg", "40", "30", path, {}});

@@ -1,5 +1,6 @@
 #include "ui/main_window/MainWindow.h"
 
+#include "application/AppServices.h"
 #include "core/Words.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
@@ -7,7 +8,6 @@
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
 #include "ui/PhotoTileList.h"
-#include "ui/Workspace.h"
 #include "ui/main_window/MainViewFit.h"
 
 #include <QAction>
@@ -65,7 +65,7 @@ struct Answers {
 class MainWindowTest : public ::testing::Test {
 protected:
     TempTree tree;
-    Workspace workspace{DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue()};
+    AppServices workspace{DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue()};
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
@@ -241,8 +241,8 @@ TEST_P(Refusals, SayWhyAndChangeNothing) {
     const RefusalCase& c = GetParam();
     addPhotos(c.photos);
     int opened = 0;
-    window->setWindowOpener(QStringLiteral("添加照片"), [&] { ++opened; });
-    window->setWindowOpener(QStringLiteral("照片文件"), [&] { ++opened; });
+    window->setWindowOpener(CommandId::AddPhotos, [&] { ++opened; });
+    window->setWindowOpener(CommandId::PhotoFiles, [&] { ++opened; });
     if (c.select)
         workspace.session.selectPhotoRow(0);
     if (c.playing)
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, Refusals,
 
 TEST_F(MainWindowTest, TemplateManagementWithoutPhotosSaysWhatItNeeds) {
     int opened = 0;
-    window->setWindowOpener(QStringLiteral("模板管理"), [&] { ++opened; });
+    window->setWindowOpener(CommandId::ManageTemplates, [&] { ++opened; });
     EXPECT_EQ(run(QStringLiteral("模板管理")),
               QStringList{QStringLiteral("没有添加照片文件！使用模板管理功能,至少添加一张照片文件！")});
     EXPECT_EQ(opened, 0);
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, ACommandWithoutItsWindowIsDisabledAndSaysSoUntilItGetsOne
 
     addPhotos(1);
     int opened = 0;
-    window->setWindowOpener(QStringLiteral("插入视频"), [&] { ++opened; });
+    window->setWindowOpener(CommandId::InsertVideo, [&] { ++opened; });
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(button->toolTip().isEmpty());
     button->click();
@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, AddingPhotosThroughItsWindowShowsTheFirstPageWithoutASele
     addPhotos(12);
     run(QStringLiteral("下一页"), 0);
     workspace.session.selectPhotoRow(10);
-    window->setWindowOpener(QStringLiteral("添加照片"), [this] { addPhotos(1); });
+    window->setWindowOpener(CommandId::AddPhotos, [this] { addPhotos(1); });
     window->command(QStringLiteral("添加照片"))->trigger();
     EXPECT_EQ(window->page(), 0);
     EXPECT_EQ(workspace.session.selectedPhotoRow(), -1);
@@ -314,7 +314,7 @@ TEST(MainWindow, TheTotalClockCountsTheFramesOfCompleteTemplatesAndTheEnding) {
         WriteTemplate(tree, QStringLiteral("t%1").arg(t + 1, 3, 10, QLatin1Char('0')), design);
     }
     const DataPaths paths(tree.path(), tree.file("work"));
-    Workspace workspace(paths, TemplateCatalogue::build(paths));
+    AppServices workspace(paths, TemplateCatalogue::build(paths));
     MainWindow window(workspace);
     auto* total = window.findChild<QLabel*>(QStringLiteral("Label_zongshijian"));
     Album next = workspace.document.album();
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, PreviewFromThePhotoListOpensTheSelectedPhotosTemplatesThe
 TEST_F(MainWindowTest, TheDeferredCommandOpensTemplateManagementOnlyWhileItIsStillAsked) {
     addPhotos(1);
     int opened = 0;
-    window->setWindowOpener(QStringLiteral("模板管理"), [&] { ++opened; });
+    window->setWindowOpener(CommandId::ManageTemplates, [&] { ++opened; });
     workspace.session.state.Edit_zidongkongzhi = QStringLiteral("dakai_mobanguanli_anniu");
     window->scheduleDeferredCommand();
     EXPECT_TRUE(WaitFor([&] { return opened == 1; }));

@@ -1,5 +1,6 @@
 #include "ui/windows/PhotoFilesWindow.h"
 
+#include "application/AppServices.h"
 #include "core/Columns.h"
 #include "photos/PhotoDeletion.h"
 #include "tests/support/JpegFixtures.h"
@@ -7,7 +8,6 @@
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
 #include "ui/PhotoTileList.h"
-#include "ui/Workspace.h"
 
 #include <QAction>
 #include <QEvent>
@@ -40,7 +40,7 @@ struct User {
 class PhotoFilesWindowTest : public ::testing::Test {
 protected:
     TempTree tree;
-    Workspace workspace{DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue()};
+    AppServices workspace{DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue()};
     QList<int> previewed;
 
     // Photos of the given sizes (four coloured quadrants each), as one step.

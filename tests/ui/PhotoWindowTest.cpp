@@ -1,5 +1,6 @@
 #include "ui/windows/PhotoWindow.h"
 
+#include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
 #include "core/Columns.h"
 #include "core/JobRunner.h"
@@ -11,7 +12,6 @@
 #include "tests/support/TemplateFixture.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
-#include "ui/Workspace.h"
 #include "ui/dialogs/ProgressWindow.h"
 #include "ui/windows/PhotoDetailsPanel.h"
 
@@ -112,7 +112,7 @@ protected:
     QString field(const char* name) { return window.findChild<QLineEdit*>(QLatin1String(name))->text(); }
 
     TempTree tree;
-    Workspace workspace{twoTemplates(tree), TemplateCatalogue::build(DataPaths(tree.path(), tree.path()))};
+    AppServices workspace{twoTemplates(tree), TemplateCatalogue::build(DataPaths(tree.path(), tree.path()))};
     PhotoWindow window{workspace};
 };
 

@@ -1,8 +1,8 @@
 #include "ui/windows/SettingsWindow.h"
 
+#include "application/AppServices.h"
 #include "core/SystemSettings.h"
 #include "tests/support/TempTree.h"
-#include "ui/Workspace.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -17,7 +17,7 @@ namespace {
 
 struct SettingsFixture {
     TempTree tree;
-    Workspace workspace{DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue()};
+    AppServices workspace{DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue()};
     SettingsWindow window{workspace};
     QRadioButton* radio(const QString& control) { return window.findChild<QRadioButton*>(control); }
     bool stored(const QString& control) {
@@ -43,11 +43,16 @@ TEST(SettingsWindow, OffersTheVisibleGroupsOnlyWithTheirDefaults) {
     EXPECT_EQ(f.window.findChildren<QGroupBox*>().size(), 5);
 }
 
-TEST(SettingsWindow, AClickIsOneUndoableStepOfTheAlbum) {
+TEST(SettingsWindow, ChoicesApplyAsOneUndoableStepOfTheAlbumWhenTheWindowCloses) {
     SettingsFixture f;
     f.radio(SettingControl::NoTextEffects)->click();
+    f.radio(SettingControl::MainViewLandscapeModerate)->click();
+    EXPECT_TRUE(f.radio(SettingControl::NoTextEffects)->isChecked());
+    EXPECT_FALSE(f.workspace.document.isModified()) << "nothing applies before the window closes";
+    f.window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
     EXPECT_TRUE(f.stored(SettingControl::NoTextEffects));
-    EXPECT_TRUE(f.workspace.document.isModified());
+    EXPECT_TRUE(f.stored(SettingControl::MainViewLandscapeModerate));
+    EXPECT_EQ(f.workspace.document.undoStack().count(), 1);
     f.workspace.document.undo();
     EXPECT_TRUE(f.stored(SettingControl::AddTextEffects));
     EXPECT_TRUE(f.radio(SettingControl::AddTextEffects)->isChecked()) << "the window follows the document";
@@ -63,5 +68,7 @@ TEST(SettingsWindow, ResetRestoresTheVisibleGroupsAndKeepsTheHiddenOnes) {
     f.window.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     EXPECT_TRUE(f.radio(SettingControl::AddTextEffects)->isChecked());
     EXPECT_TRUE(f.radio(SettingControl::MainViewLandscapeFullScreen)->isChecked());
+    f.window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    EXPECT_TRUE(f.stored(SettingControl::AddTextEffects));
     EXPECT_TRUE(f.stored(SettingControl::AddPictureEffects)) << "a hidden group keeps its state";
 }

@@ -56,7 +56,7 @@ bool anyWindowShown() {
 class MainWindowWatch : public QObject {
 public:
     MainWindowFactory factory(const DesktopStartup* startup) {
-        return [this, startup](Workspace& workspace) {
+        return [this, startup](AppServices& workspace) {
             ++made;
             templatesAtMaking = workspace.catalogue.catalogue().rowCount();
             auto* window = new QWidget;
@@ -175,7 +175,7 @@ TEST(Startup, ASecondCopyEndsBeforeShowingAnyWindow) {
     ASSERT_TRUE(running.tryLock(0));
 
     int made = 0;
-    DesktopStartup startup(settings, [&](Workspace&) {
+    DesktopStartup startup(settings, [&](AppServices&) {
         ++made;
         return new QWidget;
     });
@@ -210,7 +210,7 @@ TEST(Startup, TheLockIsNamedLumisetAndIsTheUsersOwn) {
 struct BrokenStart {
     const char* name;
     std::function<void(const TempTree&)> prepare;
-    std::function<QWidget*(Workspace&)> factory; // empty: a plain window
+    std::function<QWidget*(AppServices&)> factory; // empty: a plain window
     const char* message;
 };
 
@@ -224,8 +224,8 @@ TEST_P(StartupFailure, ShowsTheMessageAndEndsWithANonZeroCode) {
     settings.minimumSplashTime = std::chrono::milliseconds(0);
     int made = 0;
     MainWindowFactory factory =
-        GetParam().factory ? GetParam().factory : [](Workspace&) { return new QWidget; };
-    DesktopStartup startup(settings, [&](Workspace& w) {
+        GetParam().factory ? GetParam().factory : [](AppServices&) { return new QWidget; };
+    DesktopStartup startup(settings, [&](AppServices& w) {
         ++made;
         return factory(w);
     });
@@ -275,11 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "数量不一致"},
         BrokenStart{"MainWindowRefuses",
                     [](const TempTree& tree) { WriteTemplate(tree, QStringLiteral("t1"), TemplateSpec()); },
-                    [](Workspace&) -> QWidget* { throw Error(QStringLiteral("界面文件损坏")); },
+                    [](AppServices&) -> QWidget* { throw Error(QStringLiteral("界面文件损坏")); },
                     "界面文件损坏"},
         BrokenStart{"NoMainWindow",
                     [](const TempTree& tree) { WriteTemplate(tree, QStringLiteral("t1"), TemplateSpec()); },
-                    [](Workspace&) -> QWidget* { return nullptr; }, "主窗口无法打开"}),
+                    [](AppServices&) -> QWidget* { return nullptr; }, "主窗口无法打开"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // --- the whole program: the event loop ends with the right code
@@ -289,7 +289,7 @@ TEST(DesktopProgram, EndsWithZeroWhenTheMainWindowCloses) {
     QPointer<QWidget> window;
     const int code = RunDesktopProgram(
         *qApp,
-        [&](Workspace&) {
+        [&](AppServices&) {
             window = new QWidget;
             QTimer::singleShot(50, window, [&] { window->close(); });
             return window.data();
@@ -307,7 +307,7 @@ TEST(DesktopProgram, EndsWithOneAfterTheMessageOfABrokenDataFolder) {
     ModalDriver driver(
         [](QWidget* modal) { ClickWidget(modal->findChild<QPushButton*>(QStringLiteral("Button2"))); });
     const int code = RunDesktopProgram(
-        *qApp, [](Workspace&) { return new QWidget; }, settings);
+        *qApp, [](AppServices&) { return new QWidget; }, settings);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(driver.acted(), 1);
 }
@@ -320,7 +320,7 @@ TEST(DesktopProgram, EndsAtOnceWithZeroWhenAnotherCopyRuns) {
     int made = 0;
     EXPECT_EQ(RunDesktopProgram(
                   *qApp,
-                  [&](Workspace&) {
+                  [&](AppServices&) {
                       ++made;
                       return new QWidget;
                   },
@@ -353,7 +353,7 @@ TEST(Startup, EndingWhileTheCatalogueLoadsStopsTheLoadingPromptly) {
         return TemplateCatalogue::build(p, progress);
     };
     {
-        DesktopStartup startup(settings, [](Workspace&) { return new QWidget; });
+        DesktopStartup startup(settings, [](AppServices&) { return new QWidget; });
         ASSERT_TRUE(startup.start());
         ASSERT_TRUE(WaitFor([&] { return reported.load() > 5; }));
     }

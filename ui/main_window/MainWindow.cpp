@@ -1,11 +1,11 @@
 // Construction, layout in the three window modes and the window's own title bar.
 #include "ui/main_window/MainWindow.h"
 
+#include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
 #include "ui/PhotoTileList.h"
 #include "ui/PictureRenderer.h"
 #include "ui/Theme.h"
-#include "ui/Workspace.h"
 
 #include <QAction>
 #include <QFrame>
@@ -123,7 +123,7 @@ QPixmap IdlePicture(QSize size, qreal ratio) {
 
 } // namespace
 
-MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
+MainWindow::MainWindow(AppServices& workspace, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), workspace_(workspace),
       cellRenderer_(new PictureRenderer(workspace.thumbnails, this)),
       viewRenderer_(new PictureRenderer(workspace.thumbnails, this)) {
@@ -290,6 +290,7 @@ void MainWindow::buildSideLists() {
 
 void MainWindow::bindButton(QAbstractButton* button, QAction* action) {
     connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    button->setProperty("commandId", action->data()); // which command it runs, for readers and tests
     auto follow = [button, action] {
         button->setEnabled(action->isEnabled());
         // A disabled button says why; an enabled one keeps its own hint.
@@ -304,64 +305,59 @@ void MainWindow::bindButton(QAbstractButton* button, QAction* action) {
     follow();
 }
 
-QAbstractButton* MainWindow::addButton(const QString& caption, const char* objectName) {
-    auto* button = new QPushButton(caption, this);
+QAbstractButton* MainWindow::addButton(CommandId id, const char* objectName, const QString& text) {
+    auto* button = new QPushButton(text.isEmpty() ? InfoOf(id).caption() : text, this);
     button->setObjectName(QLatin1String(objectName));
     button->setFocusPolicy(Qt::NoFocus);
-    bindButton(button, command(caption.trimmed()));
+    bindButton(button, command(id));
     return button;
 }
 
 void MainWindow::buildButtons() {
+    using C = CommandId;
     const struct {
-        const char* caption;
+        CommandId id;
         const char* name;
     } functions[] = {
-        {"添加照片", "Button_tianjia_zhaopian"},
-        {"添加音乐", "Button_tianjia_yinyue"},
-        {"添加歌词", "Button_tianjia_geci"},
-        {"照片剪裁", "Button_zhaopian_jiancai"},
-        {"画面质量", "Button_huamian_zhiliang"},
-        {"同步效果", "Button_tongbu_xiaoguo"},
-        {"模板管理", "Button_moban_guanli"},
-        {"插入视频", "Button_charu_shipin"},
-        {"文字特效", "Button_wenzi_texiao"},
-        {"背景图片", "Button_beijing_tupian"},
-        {"系统设置", "Button_xitong_shezhi"},
-        {"软件简介", "Button_ruanjian_jianjie"},
-        {"VCD", "Button_VCD"},
-        {"SVCD", "Button_SVCD"},
-        {"DVD", "Button_DVD"},
-        {"AVI", "Button_AVI"},
-        {"放大", "Button_fangda"},
-        {"缩小", "Button_suoxiao"},
-        {"默认", "Button_moren"},
-        {"全屏窗口", "Button_quanping_chuangkou"},
+        {C::AddPhotos, "Button_tianjia_zhaopian"},
+        {C::AddMusic, "Button_tianjia_yinyue"},
+        {C::AddLyrics, "Button_tianjia_geci"},
+        {C::CropPhotos, "Button_zhaopian_jiancai"},
+        {C::PictureQuality, "Button_huamian_zhiliang"},
+        {C::Sync, "Button_tongbu_xiaoguo"},
+        {C::ManageTemplates, "Button_moban_guanli"},
+        {C::InsertVideo, "Button_charu_shipin"},
+        {C::TextEffects, "Button_wenzi_texiao"},
+        {C::Backgrounds, "Button_beijing_tupian"},
+        {C::Settings, "Button_xitong_shezhi"},
+        {C::About, "Button_ruanjian_jianjie"},
+        {C::ProduceVcd, "Button_VCD"},
+        {C::ProduceSvcd, "Button_SVCD"},
+        {C::ProduceDvd, "Button_DVD"},
+        {C::ProduceAvi, "Button_AVI"},
+        {C::ZoomIn, "Button_fangda"},
+        {C::ZoomOut, "Button_suoxiao"},
+        {C::ZoomDefault, "Button_moren"},
+        {C::FullScreenWindow, "Button_quanping_chuangkou"},
     };
     for (const auto& function : functions)
-        functionButtons_ << addButton(QString::fromUtf8(function.caption), function.name);
+        functionButtons_ << addButton(function.id, function.name);
 
     const struct {
-        const char* caption;
+        CommandId id;
         const char* name;
-    } pages[] = {{"第一页", "Button_diyiye"},
-                 {"上一页", "Button_shangyiye"},
-                 {"下一页", "Button_xiayiye"},
-                 {"末一页", "Button_moyiye"}};
+    } pages[] = {{C::FirstPage, "Button_diyiye"},
+                 {C::PreviousPage, "Button_shangyiye"},
+                 {C::NextPage, "Button_xiayiye"},
+                 {C::LastPage, "Button_moyiye"}};
     for (const auto& page : pages)
-        pageButtons_ << addButton(QString::fromUtf8(page.caption), page.name);
+        pageButtons_ << addButton(page.id, page.name);
 
-    previousArrow_ = new QPushButton(QStringLiteral("←"), this);
-    previousArrow_->setObjectName(QStringLiteral("Button_zuo_jiantou"));
-    bindButton(previousArrow_, command(QStringLiteral("上一页")));
-    nextArrow_ = new QPushButton(QStringLiteral("→"), this);
-    nextArrow_->setObjectName(QStringLiteral("Button_you_jiantou"));
-    bindButton(nextArrow_, command(QStringLiteral("下一页")));
-    for (QAbstractButton* arrow : {previousArrow_, nextArrow_})
-        arrow->setFocusPolicy(Qt::NoFocus);
+    previousArrow_ = addButton(C::PreviousPage, "Button_zuo_jiantou", QStringLiteral("←"));
+    nextArrow_ = addButton(C::NextPage, "Button_you_jiantou", QStringLiteral("→"));
 
-    play_ = addButton(QStringLiteral(" 播放"), "Button_bofang");
-    stop_ = addButton(QStringLiteral(" 停止"), "Button_tingzhi");
+    play_ = addButton(C::Play, "Button_bofang", QStringLiteral(" 播放"));
+    stop_ = addButton(C::Stop, "Button_tingzhi", QStringLiteral(" 停止"));
 
     elapsedClock_ = new QLabel(QStringLiteral("00:00:00"), this);
     elapsedClock_->setObjectName(QStringLiteral("Label_danqianshijian"));
@@ -375,23 +371,28 @@ void MainWindow::buildButtons() {
     photoFilesButton_->setProperty("hint", QStringLiteral("照片在大窗口显示"));
     photoFilesButton_->setFocusPolicy(Qt::NoFocus);
     photoFilesButton_->setStyleSheet(QStringLiteral("padding: 0px; min-height: 0px;"));
-    bindButton(photoFilesButton_, command(QStringLiteral("照片文件")));
+    bindButton(photoFilesButton_, command(C::PhotoFiles));
 }
 
-QMenu* MainWindow::makeMenu(const QStringList& captions) {
+QMenu* MainWindow::makeMenu(const QList<std::optional<CommandId>>& items) {
     auto* menu = new QMenu(this);
     menu->setToolTipsVisible(true);
-    for (const QString& caption : captions) {
-        if (caption.isEmpty())
+    for (const std::optional<CommandId>& item : items) {
+        if (!item)
             menu->addSeparator();
         else
-            menu->addAction(command(caption));
+            menu->addAction(command(*item));
     }
     return menu;
 }
 
+QAction* MainWindow::command(CommandId id) const {
+    return commands_.value(id, nullptr);
+}
+
 QAction* MainWindow::command(const QString& caption) const {
-    return commands_.value(caption, nullptr);
+    const std::optional<CommandId> id = CommandOfCaption(caption);
+    return id ? command(*id) : nullptr;
 }
 
 QWidget* MainWindow::mainView() const {

@@ -3,20 +3,23 @@
 // commands, read-only side lists of the album's used templates, songs and lyric files, the play and stop
 // buttons with the two clocks, and the column of function buttons that open the other windows.
 //
-// Every command is one QAction named by its caption; buttons, labels and menu items of that caption all
-// trigger it. The album changes only through the workspace's document and core operations.
+// Every command is one QAction for its command id (application/CommandTable.h); the buttons, labels and
+// menu items of that command all trigger it, and its needs are checked once, before it runs. The album
+// changes only through the document and the application's commands.
 #pragma once
 
+#include "application/CommandTable.h"
 #include "ui/CloseButton.h"
 #include "ui/WindowDrag.h"
 
-#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QAbstractButton;
@@ -29,26 +32,29 @@ namespace lumiset {
 class TableSet;
 }
 
+namespace lumiset {
+class AppServices;
+}
+
 namespace lumiset::ui {
 
 class PhotoTileList;
 class PictureRenderer;
-class Workspace;
-
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit MainWindow(AppServices& workspace, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Every command by its caption ("添加照片", "第一页", "放大", "新建文件", "退出文件", "全屏窗口", …): one
-    // QAction each, which every button, label and menu item of that caption triggers. nullptr for an
-    // unknown caption.
+    // The QAction of a command; every button, label and menu item of the command triggers it.
+    QAction* command(CommandId id) const;
+    // The command one of whose captions is `caption` ("添加照片", "第一页", "退出软件", …), as a user
+    // reads it; nullptr for an unknown caption.
     QAction* command(const QString& caption) const;
-    // Makes a function button work: enables its command and runs `open` (which shows a window modally)
-    // after the playback guard, then the refresh this window does after that window. Commands without an
-    // opener stay disabled with the tooltip "此功能将在后续版本中提供".
-    void setWindowOpener(const QString& caption, std::function<void()> open);
+    // Makes a function button work: enables its command, which then runs `open` (showing a window
+    // modally) once the command's needs hold, and afterwards the refresh the command table names.
+    // Commands without an opener stay disabled with the tooltip "此功能将在后续版本中提供".
+    void setWindowOpener(CommandId id, std::function<void()> open);
     // What a double click on a photo (a cell or the photo list) opens before the photo is selected: the
     // preview of the templates that use photo `row`. Without it a double click only selects.
     void setTemplatePreviewOpener(std::function<void(int row)> open);
@@ -89,11 +95,13 @@ private:
     void buildSideLists();
     void buildButtons();
     void buildCommands();
-    QAction* addCommand(const QString& caption, std::function<void()> run);
-    QAction* addOpenerCommand(const QString& caption);
-    QAbstractButton* addButton(const QString& caption, const char* objectName);
+    QAction* addCommand(CommandId id, std::function<void()> run);
+    void buildUndoCommands();
+    void bindShortcut(QAction* action, ShortcutSlot slot);
+    QAbstractButton* addButton(CommandId id, const char* objectName, const QString& text = {});
     void bindButton(QAbstractButton* button, QAction* action);
-    QMenu* makeMenu(const QStringList& captions);
+    // Items of a menu; an empty entry is a separator.
+    QMenu* makeMenu(const QList<std::optional<CommandId>>& items);
 
     // Layout and chrome.
     bool isLargeMode() const;
@@ -123,11 +131,10 @@ private:
     void albumTablesChanged(TableSet tables);
 
     // Commands.
-    void runOpener(const QString& caption);
-    void refreshAfterWindow(const QString& caption);
+    void runOpener(CommandId id);
+    void refreshAfterWindow(const CommandInfo& info);
     void updateTotalClock();
     void openAbout();
-    void deleteFromPhotoList(bool all);
     void previewSelectedPhoto();
     void showPhotoListMenu(const QPoint& at);
 
@@ -140,13 +147,13 @@ private:
     void clearAlbum();
     void requestQuit();
 
-    Workspace& workspace_;
+    AppServices& workspace_;
     PictureRenderer* cellRenderer_;
     PictureRenderer* viewRenderer_;
     FileChooser chooseFile_;
     std::function<void(int)> previewTemplates_;
-    QHash<QString, QAction*> commands_;
-    QHash<QString, std::function<void()>> openers_;
+    QMap<CommandId, QAction*> commands_;
+    QMap<CommandId, std::function<void()>> openers_;
     QPointer<QAction> drawingCommand_; // disabled while its page is drawn
     bool quitConfirmed_ = false;
 

@@ -1,5 +1,7 @@
-// The commands: every caption's action, the function buttons' windows and what follows them, the menus,
+// The commands: every command id's action, the function buttons' windows and what follows them, the menus,
 // the album files and quitting.
+#include "application/AlbumCommands.h"
+#include "application/AppServices.h"
 #include "core/AlbumTime.h"
 #include "core/Error.h"
 #include "core/TextHelpers.h"
@@ -8,7 +10,6 @@
 #include "ui/NotYetAvailable.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoTileList.h"
-#include "ui/Workspace.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressConfirmBox.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace lumiset::ui {
@@ -32,20 +34,6 @@ namespace {
 
 const QString kAlbumFilter = QStringLiteral("Lumiset 相册 (*.lumiset)");
 const QString kAlbumSuffix = QStringLiteral(".lumiset");
-
-// The function buttons and menu items that open another window, in menu order, then the hidden ones.
-const QStringList& WindowCaptions() {
-    static const QStringList captions{
-        QStringLiteral("添加照片"), QStringLiteral("添加音乐"), QStringLiteral("添加歌词"),
-        QStringLiteral("照片剪裁"), QStringLiteral("画面质量"), QStringLiteral("同步效果"),
-        QStringLiteral("模板管理"), QStringLiteral("插入视频"), QStringLiteral("文字特效"),
-        QStringLiteral("背景图片"), QStringLiteral("系统设置"), QStringLiteral("VCD"),
-        QStringLiteral("SVCD"),     QStringLiteral("DVD"),      QStringLiteral("AVI"),
-        QStringLiteral("MP4"),      QStringLiteral("WMV"),      QStringLiteral("MOV"),
-        QStringLiteral("画面特效"), QStringLiteral("照片文件"),
-    };
-    return captions;
-}
 
 QString ChooseAlbumFile(QWidget* parent, bool forSaving) {
     return forSaving ? QFileDialog::getSaveFileName(parent, QStringLiteral("另存相册"), QDir::homePath(),
@@ -77,54 +65,74 @@ QString AboutPage() {
 
 } // namespace
 
-QAction* MainWindow::addCommand(const QString& caption, std::function<void()> run) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(caption);
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    commands_.insert(caption, action);
+QAction* MainWindow::addCommand(CommandId id, std::function<void()> run) {
+    const CommandInfo& info = InfoOf(id);
+    auto* action = new QAction(info.caption(), this);
+    action->setObjectName(info.caption());
+    action->setData(QVariant::fromValue(static_cast<int>(id)));
+    bindShortcut(action, info.shortcut);
+    // The command's needs are checked here, once for every button, menu item and alias that triggers it.
+    connect(action, &QAction::triggered, this, [this, id, run = std::move(run)] {
+        if (const auto refusal = RefusalOf(id, workspace_.document.album(), workspace_.session)) {
+            ShowMessage(this, *refusal);
+            return;
+        }
+        run();
+    });
+    commands_.insert(id, action);
     return action;
 }
 
-QAction* MainWindow::addOpenerCommand(const QString& caption) {
-    QAction* action = addCommand(caption, [this, caption] { runOpener(caption); });
-    action->setEnabled(false);
-    action->setToolTip(kNotYetAvailable);
-    return action;
+void MainWindow::bindShortcut(QAction* action, ShortcutSlot slot) {
+    static const QHash<int, QKeySequence::StandardKey> keys{
+        {static_cast<int>(ShortcutSlot::New), QKeySequence::New},
+        {static_cast<int>(ShortcutSlot::Open), QKeySequence::Open},
+        {static_cast<int>(ShortcutSlot::Save), QKeySequence::Save},
+        {static_cast<int>(ShortcutSlot::SaveAs), QKeySequence::SaveAs},
+        {static_cast<int>(ShortcutSlot::Undo), QKeySequence::Undo},
+        {static_cast<int>(ShortcutSlot::Redo), QKeySequence::Redo},
+        {static_cast<int>(ShortcutSlot::Quit), QKeySequence::Quit},
+        {static_cast<int>(ShortcutSlot::Help), QKeySequence::HelpContents},
+        {static_cast<int>(ShortcutSlot::Delete), QKeySequence::Delete},
+    };
+    if (slot == ShortcutSlot::None)
+        return;
+    action->setShortcuts(keys.value(static_cast<int>(slot)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    addAction(action);
 }
 
 void MainWindow::buildCommands() {
     chooseFile_ = ChooseAlbumFile;
     // Album files and quitting.
-    addCommand(QStringLiteral("新建文件"), [this] { newAlbum(); });
-    addCommand(QStringLiteral("打开文件"), [this] { openAlbum(); });
-    addCommand(QStringLiteral("保存文件"), [this] {
-        if (!refuseDuringPlayback())
-            saveAlbum();
-    });
-    addCommand(QStringLiteral("另存文件"), [this] {
-        if (!refuseDuringPlayback())
-            saveAlbumAs();
-    });
-    addCommand(QStringLiteral("清空数据"), [this] { clearAlbum(); });
-    QAction* quit = addCommand(QStringLiteral("退出文件"), [this] { requestQuit(); });
-    commands_.insert(QStringLiteral("退出软件"), quit);
+    addCommand(CommandId::NewAlbum, [this] { newAlbum(); });
+    addCommand(CommandId::OpenAlbum, [this] { openAlbum(); });
+    addCommand(CommandId::SaveAlbum, [this] { saveAlbum(); });
+    addCommand(CommandId::SaveAlbumAs, [this] { saveAlbumAs(); });
+    addCommand(CommandId::ClearAlbum, [this] { clearAlbum(); });
+    addCommand(CommandId::Quit, [this] { requestQuit(); });
+    buildUndoCommands();
 
-    for (const QString& caption : WindowCaptions())
-        addOpenerCommand(caption);
+    for (const CommandInfo& info : CommandTable()) {
+        if (!info.opensWindow)
+            continue;
+        QAction* action = addCommand(info.id, [this, id = info.id] { runOpener(id); });
+        action->setEnabled(false);
+        action->setToolTip(kNotYetAvailable);
+    }
 
     // Pages.
-    addCommand(QStringLiteral("第一页"),
-               [this] { goToPage(page() == 0 ? -1 : 0, command(QStringLiteral("第一页"))); });
-    addCommand(QStringLiteral("上一页"), [this] { goToPage(page() - 1, command(QStringLiteral("上一页"))); });
-    addCommand(QStringLiteral("下一页"), [this] { goToPage(page() + 1, command(QStringLiteral("下一页"))); });
-    addCommand(QStringLiteral("末一页"), [this] {
-        goToPage(page() == lastPage() ? lastPage() + 1 : lastPage(), command(QStringLiteral("末一页")));
+    addCommand(CommandId::FirstPage,
+               [this] { goToPage(page() == 0 ? -1 : 0, command(CommandId::FirstPage)); });
+    addCommand(CommandId::PreviousPage, [this] { goToPage(page() - 1, command(CommandId::PreviousPage)); });
+    addCommand(CommandId::NextPage, [this] { goToPage(page() + 1, command(CommandId::NextPage)); });
+    addCommand(CommandId::LastPage, [this] {
+        goToPage(page() == lastPage() ? lastPage() + 1 : lastPage(), command(CommandId::LastPage));
     });
 
     // The photo view.
-    addCommand(QStringLiteral("查看照片"), [this] {
-        if (refuseDuringPlayback() || refuseWithoutPhotos())
-            return;
+    addCommand(CommandId::ViewPhoto, [this] {
         const QString cell = workspace_.session.state.Edit_Image_kongjian;
         const int row = cell.startsWith(QLatin1String("Image")) ? rowOfCell(cell.mid(5).toInt() - 1) : -1;
         if (row < 0)
@@ -132,117 +140,119 @@ void MainWindow::buildCommands() {
         else
             selectPhoto(row);
     });
-    addCommand(QStringLiteral("预览效果"), [this] {
-        if (!refuseDuringPlayback())
+    // On the photo cells a double click previews; on the photo list of the large modes "预览效果" previews
+    // the selected photo's templates, as a double click on the list does.
+    addCommand(CommandId::PreviewEffects, [this] {
+        if (isLargeMode())
+            previewSelectedPhoto();
+        else
             ShowMessage(this, QStringLiteral("双击照片预览效果！"));
     });
-    addCommand(QStringLiteral("放大"), [this] { zoom(1); });
-    addCommand(QStringLiteral("缩小"), [this] { zoom(-1); });
-    addCommand(QStringLiteral("默认"), [this] { zoom(0); });
-    addCommand(QStringLiteral("删除照片"), [this] { deleteFromPhotoList(false); });
-    addCommand(QStringLiteral("全部删除"), [this] { deleteFromPhotoList(true); });
+    addCommand(CommandId::ZoomIn, [this] { zoom(1); });
+    addCommand(CommandId::ZoomOut, [this] { zoom(-1); });
+    addCommand(CommandId::ZoomDefault, [this] { zoom(0); });
+    addCommand(CommandId::DeletePhoto,
+               [this] { DeleteOnePhoto(this, workspace_, workspace_.session.selectedPhotoRow()); });
+    addCommand(CommandId::DeleteAllPhotos, [this] { DeleteAllPhotos(this, workspace_); });
 
     // Window modes.
-    addCommand(QStringLiteral("全屏窗口"), [this] { applyWindowMode(QStringLiteral("quanping_chuangkou")); });
-    addCommand(QStringLiteral("放大窗口"), [this] { applyWindowMode(QStringLiteral("fangda_chuangkou")); });
-    addCommand(QStringLiteral("默认窗口"), [this] { applyWindowMode(QStringLiteral("moren_chuangkou")); });
+    addCommand(CommandId::FullScreenWindow,
+               [this] { applyWindowMode(QStringLiteral("quanping_chuangkou")); });
+    addCommand(CommandId::EnlargedWindow, [this] { applyWindowMode(QStringLiteral("fangda_chuangkou")); });
+    addCommand(CommandId::DefaultWindow, [this] { applyWindowMode(QStringLiteral("moren_chuangkou")); });
 
-    addCommand(QStringLiteral("软件简介"), [this] { openAbout(); });
+    addCommand(CommandId::About, [this] { openAbout(); });
 
     // Playback arrives with the player; until then the buttons say so.
-    for (const QString& caption : {QStringLiteral("播放"), QStringLiteral("停止")}) {
-        QAction* action = addCommand(caption, [] {});
+    for (CommandId id : {CommandId::Play, CommandId::Stop}) {
+        QAction* action = addCommand(id, [] {});
         action->setEnabled(false);
         action->setToolTip(kNotYetAvailable);
     }
 
-    windowMenu_ =
-        makeMenu({QStringLiteral("全屏窗口"), QStringLiteral("放大窗口"), QStringLiteral("默认窗口")});
+    using C = CommandId;
+    windowMenu_ = makeMenu({C::FullScreenWindow, C::EnlargedWindow, C::DefaultWindow});
     windowMenu_->setObjectName(QStringLiteral("PopupMenu_chuangkou"));
-    functionMenu_ = makeMenu({QStringLiteral("新建文件"),
-                              QStringLiteral("打开文件"),
-                              QStringLiteral("保存文件"),
-                              QStringLiteral("另存文件"),
-                              QStringLiteral("清空数据"),
+    functionMenu_ = makeMenu({C::NewAlbum,
+                              C::OpenAlbum,
+                              C::SaveAlbum,
+                              C::SaveAlbumAs,
+                              C::ClearAlbum,
                               {},
-                              QStringLiteral("添加照片"),
-                              QStringLiteral("添加音乐"),
-                              QStringLiteral("添加歌词"),
-                              QStringLiteral("照片剪裁"),
-                              QStringLiteral("画面质量"),
-                              QStringLiteral("同步效果"),
-                              QStringLiteral("模板管理"),
-                              QStringLiteral("插入视频"),
-                              QStringLiteral("文字特效"),
-                              QStringLiteral("背景图片"),
+                              C::Undo,
+                              C::Redo,
                               {},
-                              QStringLiteral("VCD"),
-                              QStringLiteral("SVCD"),
-                              QStringLiteral("DVD"),
-                              QStringLiteral("AVI"),
+                              C::AddPhotos,
+                              C::AddMusic,
+                              C::AddLyrics,
+                              C::CropPhotos,
+                              C::PictureQuality,
+                              C::Sync,
+                              C::ManageTemplates,
+                              C::InsertVideo,
+                              C::TextEffects,
+                              C::Backgrounds,
                               {},
-                              QStringLiteral("退出文件")});
+                              C::ProduceVcd,
+                              C::ProduceSvcd,
+                              C::ProduceDvd,
+                              C::ProduceAvi,
+                              {},
+                              C::Quit});
     functionMenu_->setObjectName(QStringLiteral("PopupMenu_gongneng"));
-    cellMenu_ = makeMenu({QStringLiteral("查看照片"),
-                          QStringLiteral("预览效果"),
-                          {},
-                          QStringLiteral("第一页"),
-                          QStringLiteral("上一页"),
-                          QStringLiteral("下一页"),
-                          QStringLiteral("末一页")});
+    cellMenu_ = makeMenu(
+        {C::ViewPhoto, C::PreviewEffects, {}, C::FirstPage, C::PreviousPage, C::NextPage, C::LastPage});
     cellMenu_->setObjectName(QStringLiteral("PopupMenu_zhaopian"));
-    // On the photo list "预览效果" previews the selected photo's templates, as a double click on the list
-    // does.
-    photoListMenu_ = makeMenu({});
-    QAction* previewSelected = photoListMenu_->addAction(QStringLiteral("预览效果"));
-    connect(previewSelected, &QAction::triggered, this, [this] { previewSelectedPhoto(); });
-    photoListMenu_->addAction(command(QStringLiteral("删除照片")));
-    photoListMenu_->addAction(command(QStringLiteral("全部删除")));
+    photoListMenu_ = makeMenu({C::PreviewEffects, C::DeletePhoto, C::DeleteAllPhotos});
     photoListMenu_->setObjectName(QStringLiteral("PopupMenu_zhaopian_liebiao"));
 }
 
-void MainWindow::setWindowOpener(const QString& caption, std::function<void()> open) {
-    QAction* action = command(caption);
-    if (!action || !WindowCaptions().contains(caption))
+// 撤销 and 重做 follow the document's history: enabled only when there is a step, named after it.
+void MainWindow::buildUndoCommands() {
+    QUndoStack& history = workspace_.document.undoStack();
+    QAction* undo = addCommand(CommandId::Undo, [this] { workspace_.document.undo(); });
+    QAction* redo = addCommand(CommandId::Redo, [this] { workspace_.document.redo(); });
+    auto follow = [undo, redo, &history] {
+        const QString undoCaption = InfoOf(CommandId::Undo).caption();
+        const QString redoCaption = InfoOf(CommandId::Redo).caption();
+        undo->setEnabled(history.canUndo());
+        undo->setText(history.canUndo() ? undoCaption + u' ' + history.undoText() : undoCaption);
+        redo->setEnabled(history.canRedo());
+        redo->setText(history.canRedo() ? redoCaption + u' ' + history.redoText() : redoCaption);
+    };
+    connect(&history, &QUndoStack::indexChanged, this, follow);
+    connect(&history, &QUndoStack::cleanChanged, this, follow);
+    follow();
+}
+
+void MainWindow::setWindowOpener(CommandId id, std::function<void()> open) {
+    QAction* action = command(id);
+    if (!action || !InfoOf(id).opensWindow)
         return;
-    openers_.insert(caption, std::move(open));
-    const bool has = static_cast<bool>(openers_.value(caption));
+    openers_.insert(id, std::move(open));
+    const bool has = static_cast<bool>(openers_.value(id));
     action->setEnabled(has);
     action->setToolTip(has ? QString() : kNotYetAvailable);
 }
 
-void MainWindow::runOpener(const QString& caption) {
-    const std::function<void()> open = openers_.value(caption);
+void MainWindow::runOpener(CommandId id) {
+    const std::function<void()> open = openers_.value(id);
     if (!open)
         return;
-    // The picture effect window may open while the album plays; every other window may not.
-    if (caption != QStringLiteral("画面特效") && refuseDuringPlayback())
-        return;
-    if (caption == QStringLiteral("模板管理") && photoCount() == 0) {
-        ShowMessage(this, QStringLiteral("没有添加照片文件！使用模板管理功能,至少添加一张照片文件！"));
-        return;
-    }
-    if (caption == QStringLiteral("照片文件") && refuseWithoutPhotos())
-        return;
     open();
-    refreshAfterWindow(caption);
+    refreshAfterWindow(InfoOf(id));
 }
 
 // The side lists follow the document by themselves; what is left is the clocks, the page and the list.
-void MainWindow::refreshAfterWindow(const QString& caption) {
-    if (caption == QStringLiteral("添加照片")) {
+void MainWindow::refreshAfterWindow(const CommandInfo& info) {
+    if (info.refreshes(AfterWindow::ElapsedClock))
         elapsedClock_->setText(RestingClockText());
+    if (info.refreshes(AfterWindow::TotalClock))
         updateTotalClock();
-        if (photoCount() > 0) {
-            workspace_.session.state.Edit_fangye_hao = QStringLiteral("0");
-            drawPage();
-            workspace_.session.selectPhotoRow(-1);
-        }
-    } else if (caption == QStringLiteral("添加音乐") || caption == QStringLiteral("模板管理")) {
-        updateTotalClock();
-    } else if (caption == QStringLiteral("同步效果")) {
-        updateTotalClock();
-        elapsedClock_->setText(RestingClockText());
+    if (info.refreshes(AfterWindow::FirstPage) && photoCount() > 0) {
+        workspace_.session.state.Edit_fangye_hao = QStringLiteral("0");
+        drawPage();
+        workspace_.session.selectPhotoRow(-1);
     }
 }
 
@@ -266,7 +276,7 @@ void MainWindow::showPhotoListMenu(const QPoint& at) {
 }
 
 void MainWindow::previewSelectedPhoto() {
-    if (refuseDuringPlayback() || refuseWithoutPhotos())
+    if (refuseWithoutPhotos())
         return;
     const int row = workspace_.session.selectedPhotoRow();
     if (row < 0)
@@ -278,17 +288,8 @@ void MainWindow::previewSelectedPhoto() {
 void MainWindow::scheduleDeferredCommand() {
     QTimer::singleShot(1, this, [this] {
         if (workspace_.session.state.Edit_zidongkongzhi == QLatin1String("dakai_mobanguanli_anniu"))
-            command(QStringLiteral("模板管理"))->trigger();
+            command(CommandId::ManageTemplates)->trigger();
     });
-}
-
-void MainWindow::deleteFromPhotoList(bool all) {
-    if (refuseDuringPlayback() || refuseWithoutPhotos())
-        return;
-    if (all)
-        DeleteAllPhotos(this, workspace_);
-    else
-        DeleteOnePhoto(this, workspace_, workspace_.session.selectedPhotoRow());
 }
 
 void MainWindow::setFileChooser(FileChooser chooser) {
@@ -338,7 +339,7 @@ bool MainWindow::saveAlbumAs() {
 }
 
 void MainWindow::newAlbum() {
-    if (refuseDuringPlayback() || !saveChangesFirst())
+    if (!saveChangesFirst())
         return;
     workspace_.document.newAlbum();
     workspace_.session.state.Edit_fangye_hao = QStringLiteral("0");
@@ -346,7 +347,7 @@ void MainWindow::newAlbum() {
 }
 
 void MainWindow::openAlbum() {
-    if (refuseDuringPlayback() || !saveChangesFirst())
+    if (!saveChangesFirst())
         return;
     const QString path = chooseFile_(this, false);
     if (path.isEmpty())
@@ -361,20 +362,10 @@ void MainWindow::openAlbum() {
     drawPage();
 }
 
-// Everything the album holds goes as one step that "撤销" brings back; the settings stay.
 void MainWindow::clearAlbum() {
-    if (refuseDuringPlayback())
-        return;
-    Album cleared = workspace_.document.album();
-    cleared.clearData();
-    if (cleared == workspace_.document.album()) {
-        ShowMessage(this, QStringLiteral("相册中没有可清空的数据！"));
-        return;
-    }
-    if (!AskToConfirm(this, QStringLiteral("清空数据"),
-                      QStringLiteral("是否清空相册的全部照片、模板、音乐、歌词和特效?")))
-        return;
-    workspace_.document.apply(QStringLiteral("清空数据"), std::move(cleared));
+    const EditResult result = ClearAlbum(workspace_.document, ConfirmWithBox(this));
+    for (const QString& message : result.messages)
+        ShowMessage(this, message);
 }
 
 void MainWindow::requestQuit() {

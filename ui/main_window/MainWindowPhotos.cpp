@@ -1,7 +1,7 @@
 // The photo pages, the cells and the photo shown in the main view, with zoom and dragging.
+#include "application/AppServices.h"
 #include "core/SystemSettings.h"
 #include "ui/PictureRenderer.h"
-#include "ui/Workspace.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/main_window/MainViewFit.h"
 #include "ui/main_window/MainWindow.h"
@@ -56,8 +56,6 @@ bool MainWindow::refuseWithoutPhotos() {
 
 // A page command: `page` is where it goes; at the limit it says so and stays.
 void MainWindow::goToPage(int target, QAction* command) {
-    if (refuseDuringPlayback() || refuseWithoutPhotos())
-        return;
     if (target < 0) {
         ShowMessage(this, QStringLiteral("已经是第一页了！"));
         return;
@@ -208,8 +206,6 @@ void MainWindow::viewPictureRendered(const QImage& picture) {
 
 // `steps` tenths of the view's width added to the display width (0: back to the default size).
 void MainWindow::zoom(int steps) {
-    if (refuseDuringPlayback() || refuseWithoutPhotos())
-        return;
     if (workspace_.session.selectedPhotoRow() < 0) {
         ShowMessage(this, kNoSelection);
         return;

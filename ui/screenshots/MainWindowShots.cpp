@@ -53,7 +53,7 @@ bool tilesShown(const MainWindow& window) {
 namespace lumiset::shots {
 
 void mainWindowShots() {
-    std::unique_ptr<Workspace> workspace = makeWorkspace(true);
+    std::unique_ptr<AppServices> workspace = makeWorkspace(true);
     MainWindow window(*workspace);
     window.show();
     settle([&] { return pageShown(window); }, 3000);

@@ -5,7 +5,7 @@
 namespace lumiset::shots {
 
 void settingsShots() {
-    const std::unique_ptr<ui::Workspace> workspace = makeWorkspace(false);
+    const std::unique_ptr<AppServices> workspace = makeWorkspace(false);
     ui::SettingsWindow window(*workspace);
     save(&window, QStringLiteral("settings.png"));
 }

@@ -42,9 +42,9 @@ void hoverCloseButton(QWidget* window) {
     QApplication::sendEvent(close, &enter);
 }
 
-std::unique_ptr<ui::Workspace> makeWorkspace(bool withPhotos) {
+std::unique_ptr<AppServices> makeWorkspace(bool withPhotos) {
     const DataPaths paths = DataPaths::forRunningProgram();
-    auto workspace = std::make_unique<ui::Workspace>(paths, TemplateCatalogue::build(paths));
+    auto workspace = std::make_unique<AppServices>(paths, TemplateCatalogue::build(paths));
     if (withPhotos) {
         QStringList photos;
         // scripts/screenshots.sh puts the photos where a picture may show their path.

@@ -2,7 +2,7 @@
 // workspace over the built data folder. Each window family adds its pictures in a file of its own
 // (a function declared here and called from main.cpp).
 #pragma once
-#include "ui/Workspace.h"
+#include "application/AppServices.h"
 
 #include <QString>
 #include <functional>
@@ -22,7 +22,7 @@ void save(QWidget* window, const QString& name);
 void hoverCloseButton(QWidget* window);
 // A workspace over the data folder beside the program ($LUMISET_PROGRAM_DIR when set); with `withPhotos`,
 // the generated sample photos are imported as a user would.
-std::unique_ptr<ui::Workspace> makeWorkspace(bool withPhotos);
+std::unique_ptr<AppServices> makeWorkspace(bool withPhotos);
 
 // The pictures, by window family.
 void dialogShots();

@@ -102,7 +102,7 @@ void DesktopStartup::loaded(std::shared_ptr<TemplateCatalogue> catalogue) {
 void DesktopStartup::openMainWindow(std::shared_ptr<TemplateCatalogue> catalogue) {
     QWidget* window = nullptr;
     try {
-        workspace_ = std::make_unique<Workspace>(settings_.paths, std::move(*catalogue));
+        workspace_ = std::make_unique<AppServices>(settings_.paths, std::move(*catalogue));
         window = makeMainWindow_(*workspace_);
     } catch (const Error& e) {
         fail(e);

@@ -9,9 +9,9 @@
 // naming what is wrong and ends the program with a non-zero code.
 #pragma once
 
+#include "application/AppServices.h"
 #include "core/DataPaths.h"
 #include "core/TemplateCatalogue.h"
-#include "ui/Workspace.h"
 #include "ui/startup/SingleInstance.h"
 
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ class SplashWindow;
 // Makes the main window over the loaded workspace (the window is shown by the start-up). The window ends
 // the program by closing (the last window closed) or by QCoreApplication::quit(). Throws Error, or
 // returns null, when it cannot be made.
-using MainWindowFactory = std::function<QWidget*(Workspace&)>;
+using MainWindowFactory = std::function<QWidget*(AppServices&)>;
 
 struct StartupSettings {
     using CatalogueLoader =
@@ -76,7 +76,7 @@ public:
     State state() const { return state_; }
     SplashWindow* splash() const { return splash_.get(); }
     QWidget* mainWindow() const { return mainWindow_; }
-    Workspace* workspace() const { return workspace_.get(); }
+    AppServices* workspace() const { return workspace_.get(); }
 
 signals:
     void workFilesCleared();
@@ -98,7 +98,7 @@ private:
     State state_ = State::NotStarted;
     std::unique_ptr<SplashWindow> splash_;
     QElapsedTimer splashShown_;
-    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<AppServices> workspace_;
     QPointer<QWidget> mainWindow_;
     std::atomic<bool> cancel_{false};
     std::thread worker_;

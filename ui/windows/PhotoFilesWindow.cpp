@@ -1,10 +1,10 @@
 #include "ui/windows/PhotoFilesWindow.h"
 
+#include "application/AppServices.h"
 #include "photos/PhotoDeletion.h"
 #include "ui/NotYetAvailable.h"
 #include "ui/PhotoCommands.h"
 #include "ui/PhotoTileList.h"
-#include "ui/Workspace.h"
 #include "ui/dialogs/MessageBox.h"
 
 #include <QBoxLayout>
@@ -27,7 +27,7 @@ QPushButton* addButton(QBoxLayout* row, const char* name, const QString& text) {
 
 } // namespace
 
-PhotoFilesWindow::PhotoFilesWindow(Workspace& workspace, TemplatePreview previewTemplates, QWidget* parent)
+PhotoFilesWindow::PhotoFilesWindow(AppServices& workspace, TemplatePreview previewTemplates, QWidget* parent)
     : FramedWindow(parent), workspace_(workspace), previewTemplates_(std::move(previewTemplates)),
       list_(new PhotoTileList(workspace)), menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("TForm42"));
@@ -90,7 +90,7 @@ PhotoFilesWindow::PhotoFilesWindow(Workspace& workspace, TemplatePreview preview
     });
 }
 
-void PhotoFilesWindow::open(QWidget* parent, Workspace& workspace, TemplatePreview previewTemplates) {
+void PhotoFilesWindow::open(QWidget* parent, AppServices& workspace, TemplatePreview previewTemplates) {
     if (workspace.document.album().photos.isEmpty()) {
         ShowMessage(parent, PhotoDeletionText::NoPhotos);
         return;

@@ -11,21 +11,23 @@
 
 class QMenu;
 
+namespace lumiset {
+class AppServices;
+}
+
 namespace lumiset::ui {
 
 class PhotoTileList;
-class Workspace;
-
 class PhotoFilesWindow : public FramedWindow {
     Q_OBJECT
 public:
     // Opens the preview of the templates that use photo `row`; without it "预览效果" is not offered yet.
     using TemplatePreview = std::function<void(QWidget* parent, int row)>;
 
-    PhotoFilesWindow(Workspace& workspace, TemplatePreview previewTemplates, QWidget* parent = nullptr);
+    PhotoFilesWindow(AppServices& workspace, TemplatePreview previewTemplates, QWidget* parent = nullptr);
 
     // With no photos in the album says so; otherwise shows the window modally.
-    static void open(QWidget* parent, Workspace& workspace, TemplatePreview previewTemplates = {});
+    static void open(QWidget* parent, AppServices& workspace, TemplatePreview previewTemplates = {});
 
     static constexpr QSize kDefaultSize{1033, 652};
 
@@ -40,7 +42,7 @@ private:
     bool refuseWithoutSelection();
     // The screen's size less 1/`divisor` of it in each direction.
     QSize screenLess(int divisor) const;
-    Workspace& workspace_;
+    AppServices& workspace_;
     TemplatePreview previewTemplates_;
     PhotoTileList* list_;
     QMenu* menu_;

@@ -1,9 +1,9 @@
 #include "ui/windows/PhotoWindow.h"
 
+#include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
 #include "core/Columns.h"
 #include "ui/PhotoCommands.h"
-#include "ui/Workspace.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressWindow.h"
@@ -33,7 +33,7 @@ QPushButton* addButton(QBoxLayout* row, const char* name, const QString& text, i
 
 } // namespace
 
-PhotoWindow::PhotoWindow(Workspace& workspace, QWidget* parent)
+PhotoWindow::PhotoWindow(AppServices& workspace, QWidget* parent)
     : FramedWindow(parent), workspace_(workspace),
       model_(new AlbumTableModel(workspace.document, TableId::Photos, this)), table_(buildTable()),
       details_(new PhotoDetailsPanel(workspace.thumbnails)) {
@@ -101,7 +101,8 @@ QTableView* PhotoWindow::buildTable() {
     return table;
 }
 
-void PhotoWindow::open(QWidget* parent, Workspace& workspace, std::function<void(QWidget*)> openPhotoFiles) {
+void PhotoWindow::open(QWidget* parent, AppServices& workspace,
+                       std::function<void(QWidget*)> openPhotoFiles) {
     PhotoWindow window(workspace, parent);
     if (openPhotoFiles)
         connect(&window, &PhotoWindow::photoFilesRequested, &window,

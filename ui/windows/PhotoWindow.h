@@ -15,22 +15,24 @@ namespace lumiset {
 class AlbumTableModel;
 }
 
+namespace lumiset {
+class AppServices;
+}
+
 namespace lumiset::ui {
 
 class PhotoDetailsPanel;
-class Workspace;
-
 class PhotoWindow : public FramedWindow {
     Q_OBJECT
 public:
     // Asks the user for photo files; an empty list when the user cancels.
     using FileChooser = std::function<QStringList(QWidget* parent)>;
 
-    explicit PhotoWindow(Workspace& workspace, QWidget* parent = nullptr);
+    explicit PhotoWindow(AppServices& workspace, QWidget* parent = nullptr);
 
     // Shows the window modally. `openPhotoFiles` answers "缩略图方式显示照片" (with the photo window as the
     // parent of what it opens); without it the button has nothing to open.
-    static void open(QWidget* parent, Workspace& workspace,
+    static void open(QWidget* parent, AppServices& workspace,
                      std::function<void(QWidget* photoWindow)> openPhotoFiles = {});
 
     // The system's file chooser for JPEG photos, several at a time, starting where the last choice was.
@@ -54,7 +56,7 @@ private:
     void showSelection();
     QTableView* buildTable();
 
-    Workspace& workspace_;
+    AppServices& workspace_;
     AlbumTableModel* model_;
     QTableView* table_;
     PhotoDetailsPanel* details_;

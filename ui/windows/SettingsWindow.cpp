@@ -1,7 +1,7 @@
 #include "ui/windows/SettingsWindow.h"
 
+#include "application/CommandTable.h"
 #include "core/SystemSettings.h"
-#include "ui/Workspace.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -12,8 +12,12 @@
 
 namespace lumiset::ui {
 
-SettingsWindow::SettingsWindow(Workspace& workspace, QWidget* parent)
-    : FramedWindow(parent), workspace_(workspace) {
+QString SettingsEditor::stepText() const {
+    return InfoOf(CommandId::Settings).caption();
+}
+
+SettingsWindow::SettingsWindow(WindowContext context, QWidget* parent)
+    : FramedWindow(parent), editor_(context.document) {
     setObjectName(QStringLiteral("TForm18"));
     setWindowTitle(QStringLiteral("系统设置"));
     resize(602, 585);
@@ -53,32 +57,39 @@ SettingsWindow::SettingsWindow(Workspace& workspace, QWidget* parent)
     layout->addLayout(buttons);
 
     connect(reset, &QPushButton::clicked, this, &SettingsWindow::resetToDefaults);
-    connect(back, &QPushButton::clicked, this, &QDialog::accept);
-    setCloseAction([this] { accept(); });
-    connect(&workspace_.document, &AlbumDocument::settingsChanged, this, &SettingsWindow::showSettings);
-    showSettings();
+    connect(back, &QPushButton::clicked, this, &SettingsWindow::applyAndClose);
+    setCloseAction([this] { applyAndClose(); });
+    connect(&context.document, &AlbumDocument::settingsChanged, this,
+            [this] { setValues(editor_.stored()); });
+    setValues(editor_.stored());
 }
 
-void SettingsWindow::showSettings() {
-    const QMap<QString, QString>& settings = workspace_.document.album().settings;
+void SettingsWindow::setValues(const SettingsValues& values) {
+    values_ = values;
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
-        it.value()->setChecked(IsSettingChecked(settings, it.key()));
+        it.value()->setChecked(IsSettingChecked(values_.settings, it.key()));
 }
 
 void SettingsWindow::choose(const QString& control) {
-    workspace_.document.modify(QStringLiteral("系统设置"),
-                               [&](Album& album) { SystemSettings(album.settings).check(control); });
-    showSettings();
+    SettingsValues next = values_;
+    SystemSettings(next.settings).check(control);
+    setValues(next);
 }
 
 void SettingsWindow::resetToDefaults() {
-    workspace_.document.modify(QStringLiteral("恢复默认设置"),
-                               [](Album& album) { SystemSettings(album.settings).resetToDefaults(); });
-    showSettings();
+    SettingsValues next = values_;
+    SystemSettings(next.settings).resetToDefaults();
+    setValues(next);
 }
 
-void SettingsWindow::open(QWidget* parent, Workspace& workspace) {
-    SettingsWindow window(workspace, parent);
+// Every choice is valid, so applying cannot be refused.
+void SettingsWindow::applyAndClose() {
+    editor_.apply(values_);
+    accept();
+}
+
+void SettingsWindow::open(QWidget* parent, WindowContext context) {
+    SettingsWindow window(context, parent);
     window.exec();
 }
 

@@ -1,9 +1,12 @@
 // The system settings window (TForm18, "系统设置"): the visible setting groups as radio buttons named
-// after their controls, "恢复默认设置" (Button2) and "返  回" (Button3). The settings belong to the album:
-// each click is one undoable document step, so they are saved with the album file; the window shows the
-// document's settings whenever they change.
+// after their controls, "恢复默认设置" (Button2) and "返  回" (Button3). The settings belong to the album.
+// The window edits a copy of them (SettingsValues): clicks and the reset change only the window, and
+// closing it applies them as one undoable step, so they are saved with the album file. While it is open
+// it follows the document when the settings change under it (an undo).
 #pragma once
+#include "application/WindowContext.h"
 #include "ui/FramedWindow.h"
+#include "ui/ValueEditor.h"
 
 #include <QMap>
 
@@ -11,20 +14,42 @@ class QRadioButton;
 
 namespace lumiset::ui {
 
-class Workspace;
+// What the window edits: the album's settings map, by control name.
+struct SettingsValues {
+    QMap<QString, QString> settings;
+    bool operator==(const SettingsValues&) const = default;
+};
+
+class SettingsEditor : public ValueEditor<SettingsValues> {
+public:
+    using ValueEditor::ValueEditor;
+
+protected:
+    SettingsValues read(const Album& album) const override { return {album.settings}; }
+    void write(const SettingsValues& values, Album& album) const override {
+        album.settings = values.settings;
+    }
+    QString stepText() const override;
+};
 
 class SettingsWindow : public FramedWindow {
     Q_OBJECT
 public:
-    SettingsWindow(Workspace& workspace, QWidget* parent = nullptr);
-    // Shows the window modally (the main window applies the playback guard first).
-    static void open(QWidget* parent, Workspace& workspace);
+    explicit SettingsWindow(WindowContext context, QWidget* parent = nullptr);
+    // Shows the window modally (the main window checks the command's needs first).
+    static void open(QWidget* parent, WindowContext context);
+
+    // The values the controls show.
+    SettingsValues values() const { return values_; }
+    void setValues(const SettingsValues& values);
 
 private:
-    void showSettings();
     void choose(const QString& control);
     void resetToDefaults();
-    Workspace& workspace_;
+    void applyAndClose();
+
+    SettingsEditor editor_;
+    SettingsValues values_;
     QMap<QString, QRadioButton*> buttons_;
 };
 
