@@ -152,7 +152,8 @@ def album_seeds():
         "ListView_daoru_LRC": [["1", "歌词", ".lrc", "D:/音乐/歌词.lrc"]],
         "ListView_daoru_yinyue": [["1", "s", ".mp3", "00:00:01", "D:/音乐/s.mp3"]],
         "ListView_daoru_zhaopian": [photo(1, 64, 48), photo(2, 48, 64)],
-        "ListView_geci_shezhi_canshu": [],
+        "ListView_geci_shezhi_canshu": [["1", "歌词", ".lrc", "D:/音乐/歌词.lrc", "moren_xianshi", "386", "0", "386",
+                                         "黑体", "cuti", "10", "wu", "暂时不用", "clWhite", "16777215", "jianti"]],
         "ListView_heng_zhao": [],
         "ListView_moban_beijing": [["1", "甜蜜时刻", "高级模板", "综合模板", "p1", ".jpg", "64", "48",
                                     "D:/照片/p1.jpg", "0"]],
@@ -165,6 +166,9 @@ def album_seeds():
     }
     album = {"format": "lumiset-album", "version": 1, "settings": {"CheckBox_suiji": "1"}, "tables": tables}
     write("album", "album.json", json.dumps(album, ensure_ascii=False, separators=(",", ":")))
+    # The same with its template id, as albums are saved now (the fuzz target's catalogue has it).
+    album["templateIds"] = {"ListView_moban_shiyong": ["01_langman/03_tianmi.rar"]}
+    write("album", "album_ids.json", json.dumps(album, ensure_ascii=False, separators=(",", ":")))
     empty = {"format": "lumiset-album", "version": 1, "settings": {}, "tables": {}}
     write("album", "empty.json", json.dumps(empty))
 
