@@ -1,5 +1,6 @@
 #include "core/AlbumTime.h"
 
+#include "core/AlbumReferences.h"
 #include "core/Columns.h"
 #include "core/Error.h"
 #include "core/TextHelpers.h"
@@ -15,14 +16,7 @@ bool IsCompleteTemplate(const Album& album, int usedRow) {
 }
 
 int CatalogueRowOfUsedTemplate(const Album& album, const TemplateCatalogue& catalogue, int usedRow) {
-    const QStringList& used = album.usedTemplates.row(usedRow);
-    bool ok = false;
-    const int number = used[UsedTemplateCol::TemplateNumber].toInt(&ok);
-    const std::optional<int> row = ok ? catalogue.rowOfTemplate(number) : std::nullopt;
-    if (!row)
-        throw Error(QStringLiteral("已使用的模板“%1”(编号 %2) 不在模板目录中")
-                        .arg(used[UsedTemplateCol::Name], used[UsedTemplateCol::TemplateNumber]));
-    return *row;
+    return FindUsedTemplate(album, catalogue, usedRow); // by the template's id, not its row
 }
 
 qint64 UsedTemplateFrames(const Album& album, const TemplateCatalogue& catalogue, int usedRow) {

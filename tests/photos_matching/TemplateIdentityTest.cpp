@@ -3,6 +3,7 @@
 #include "core/AlbumDocument.h"
 #include "core/AlbumFile.h"
 #include "core/AlbumReferences.h"
+#include "core/AlbumTime.h"
 #include "core/Columns.h"
 #include "core/Error.h"
 #include "core/Words.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,23 @@ QByteArray withoutTemplateIds(const QByteArray& json) {
     return QJsonDocument(root).toJson();
 }
 
+// What production plays: the complete templates, found in the catalogue.
+QStringList plannedTemplates(const Album& album, const TemplateCatalogue& catalogue) {
+    QStringList names;
+    for (const TemplateSpan& span : TemplateSpans(album, catalogue))
+        names << catalogue.catalogue().cell(span.catalogueRow, CatalogueCol::Name);
+    return names;
+}
+
+QString refusalOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no refusal)");
+}
+
 enum class FileFormat { Current, Older };
 
 struct FolderChange {
@@ -63,8 +82,10 @@ protected:
         world.add(PortraitTemplate("乙"));
         world.add(MakeTemplate("丙", {{"heng", "a_1"}, {"heng", "a_2", 320, 180}}));
         const TemplateManagement management(world.catalogue(), random, {});
-        for (const char* name : {"丙", "乙"})
-            management.useTemplate(album, world.templateListRow(name));
+        for (const char* name : {"丙", "乙"}) {
+            const int used = *management.useTemplate(album, world.templateListRow(name));
+            album.usedTemplates.setCell(used, UsedTemplateCol::Matching, Words::Complete); // so it plays
+        }
     }
 
     TemplateWorld world;
@@ -82,16 +103,18 @@ TEST_P(DataFolderChanges, LeaveEveryTemplateInPlaceOrRefuseTheOneGone) {
     change.change(world);
     const TemplateCatalogue catalogue = TemplateCatalogue::build(world.paths());
     if (change.templatesAfter.isEmpty()) {
-        try {
-            OpenAlbum(path, catalogue);
-            FAIL() << "opened an album whose template is gone";
-        } catch (const Error& e) {
-            EXPECT_THAT(e.message().toStdString(), HasSubstr(change.refusal));
-        }
+        EXPECT_THAT(refusalOf([&] { OpenAlbum(path, catalogue); }).toStdString(), HasSubstr(change.refusal));
+        // An album kept open while the data folder changed is refused before anything is produced.
+        if (format == FileFormat::Current)
+            EXPECT_THAT(refusalOf([&] { TemplateSpans(album, catalogue); }).toStdString(),
+                        HasSubstr(change.refusal));
         return;
     }
 
+    if (format == FileFormat::Current)
+        EXPECT_EQ(plannedTemplates(album, catalogue), change.templatesAfter);
     const Album opened = OpenAlbum(path, catalogue);
+    EXPECT_EQ(plannedTemplates(opened, catalogue), change.templatesAfter);
     ASSERT_EQ(opened.usedTemplates.rowCount(), change.templatesAfter.size());
     for (int r = 0; r < opened.usedTemplates.rowCount(); ++r) {
         const QString& expected = change.templatesAfter[r];
