@@ -142,9 +142,11 @@ private:
             FrameConverter converter(settings);
             const qint64 total = sources.timeline().totalFrames();
             for (qint64 first = index * run_; first < total; first += count * run_)
-                for (qint64 frame = first; frame < std::min(total, first + run_); ++frame)
+                for (qint64 frame = first; frame < std::min(total, first + run_); ++frame) {
+                    sources.throwIfStopped();
                     if (!queue_.put(frame, converter.convert(painter.paint(frame))))
                         return;
+                }
         } catch (...) {
             {
                 std::lock_guard lock(mutex_);
@@ -224,8 +226,8 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
     AlbumEncoder::CheckOutputFolder(request.outputPath);
 
     job.report(0, 0, QStringLiteral("正在计算音乐长度"));
-    const ProductionPlan plan = PlanProduction(album, catalogue, request.sync, MusicLengthMilliseconds,
-                                               [&] { return job.stopRequested(); });
+    const StopCheck stop = [&job] { return job.stopRequested(); };
+    const ProductionPlan plan = PlanProduction(album, catalogue, request.sync, MusicLengthMilliseconds, stop);
     if (job.stopRequested())
         return JobOutcome::stopped();
     const FrameShape composed = CompositionShape(request);
@@ -235,7 +237,14 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
     // the one before plays, instead of holding up both composers and leaving the encoder without frames.
     const auto ahead =
         composerCount > 1 ? ProductionSources::Ahead::NextTemplate : ProductionSources::Ahead::No;
-    ProductionSources sources(album, catalogue, paths, plan, composed, composerCount, ahead);
+    job.report(0, 0, QStringLiteral("正在准备歌词和特效"));
+    std::optional<ProductionSources> made;
+    try {
+        made.emplace(album, catalogue, paths, plan, composed, composerCount, ahead, stop);
+    } catch (const ProductionStopped&) {
+        return JobOutcome::stopped();
+    }
+    ProductionSources& sources = *made;
     const qint64 total = sources.timeline().totalFrames();
 
     QList<AudioSegment> audio;
@@ -257,6 +266,7 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
     QElapsedTimer clock;
     clock.start();
     qint64 lastLog = -1000;
+    job.report(0, 0, QStringLiteral("正在准备照片"));
     {
         Composers composers(sources, settings, queue, composerCount, runLength);
         for (qint64 frame = 0; frame < total; ++frame) {
@@ -266,8 +276,11 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
             }
             std::optional<FrameHolder> picture = queue.take();
             if (!picture) {
-                composers.rethrowFailure();
-                return JobOutcome::stopped();
+                // A composer that saw the stop ends the queue; one that failed hands its error over.
+                if (!job.stopRequested())
+                    composers.rethrowFailure();
+                out.append(QStringLiteral("Conversion ended."));
+                return JobOutcome::stopped({QStringLiteral("相册制作已停止，没有生成视频文件。")});
             }
             encoder.addPicture(std::move(*picture));
             const qint64 elapsed = clock.elapsed();

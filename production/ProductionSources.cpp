@@ -24,11 +24,11 @@ qsizetype EffectFrameBudget(QSize frameSize) {
 
 ProductionSources::ProductionSources(const Album& album, const TemplateCatalogue& catalogue,
                                      const DataPaths& paths, const ProductionPlan& plan, FrameShape frame,
-                                     int painters, Ahead ahead)
+                                     int painters, Ahead ahead, StopCheck stop)
     : album_(album), catalogue_(catalogue), paths_(paths), plan_(plan), frame_(frame),
-      kept_(std::max(1, painters)), timeline_(plan), effects_(album, paths),
+      kept_(std::max(1, painters)), stop_(std::move(stop)), timeline_(plan), effects_(album, paths),
       effectFrames_(effects_, frame.pixels, EffectFrameBudget(frame.pixels)),
-      lyrics_(album_, plan_, timeline_), closingMovieName_(paths.endingPackage()), aheadMode_(ahead) {
+      lyrics_(album_, plan_, timeline_, stop_), closingMovieName_(paths.endingPackage()), aheadMode_(ahead) {
     closingMovie_ = DecodePackageToMemory(closingMovieName_, PackageLayers::Ending);
 }
 
@@ -95,7 +95,7 @@ std::shared_ptr<const TemplatePictures> ProductionSources::segmentPictures(int s
 
 std::shared_ptr<const TemplatePictures> ProductionSources::makePictures(int templateIndex) const {
     return std::make_shared<const TemplatePictures>(PrepareTemplatePictures(
-        album_, catalogue_, paths_, plan_.templates[templateIndex].usedRow, frame_.shown));
+        album_, catalogue_, paths_, plan_.templates[templateIndex].usedRow, frame_.shown, stop_));
 }
 
 QImage ProductionSources::handOverPicture(int segment, FramePainter& painter) {
@@ -110,6 +110,7 @@ QImage ProductionSources::handOverPicture(int segment, FramePainter& painter) {
     }
     QImage picture;
     for (int s = from; s <= segment; ++s) {
+        throwIfStopped();
         if (s == 0) {
             picture = plan_.templates.isEmpty() ? QImage() : segmentPictures(0)->background;
         } else {

@@ -10,6 +10,7 @@
 #include "production/EffectSchedule.h"
 #include "production/LyricTrack.h"
 #include "production/ProductionPlan.h"
+#include "production/ProductionStop.h"
 #include "production/ProductionTimeline.h"
 #include "production/TemplatePictures.h"
 
@@ -41,11 +42,13 @@ public:
     // `painters`: how many FramePainters paint from these sources at once; each holds one template's
     // pictures and one hand-over picture at a time, and no more are kept. With `ahead`, the pictures of
     // the template that plays next are made on a thread of their own while the one before plays: one set
-    // more in memory, and the painters do not stop together to decode its photos.
+    // more in memory, and the painters do not stop together to decode its photos. `stop` is asked while
+    // the lyric lines are looked up (here) and while template pictures are made; when it asks to end,
+    // they throw ProductionStopped.
     enum class Ahead { No, NextTemplate };
     ProductionSources(const Album& album, const TemplateCatalogue& catalogue, const DataPaths& paths,
-                      const ProductionPlan& plan, FrameShape frame, int painters = 1,
-                      Ahead ahead = Ahead::No);
+                      const ProductionPlan& plan, FrameShape frame, int painters = 1, Ahead ahead = Ahead::No,
+                      StopCheck stop = {});
     ~ProductionSources();
 
     QSize frameSize() const { return frame_.pixels; }
@@ -57,6 +60,8 @@ public:
     const LyricTrack& lyrics() const { return lyrics_; }
     const QByteArray& closingMovie() const { return closingMovie_; }
     const QString& closingMovieName() const { return closingMovieName_; }
+    // Throws ProductionStopped once the production is to end.
+    void throwIfStopped() const { ThrowIfStopped(stop_); }
 
     // The pictures of the plan's template `templateIndex`.
     std::shared_ptr<const TemplatePictures> templatePictures(int templateIndex);
@@ -81,6 +86,7 @@ private:
     const ProductionPlan& plan_;
     FrameShape frame_;
     int kept_; // template picture sets and hand-over pictures kept for later requests
+    StopCheck stop_;
     ProductionTimeline timeline_;
     EffectSchedule effects_;
     EffectFrameCache effectFrames_;

@@ -39,16 +39,18 @@ QImage WhitePicture(QSize size) {
     return image;
 }
 
-// The photo rendered into `area` of a white panel, or a white panel and a warning when it cannot be shown.
-QImage RenderPhoto(const QString& path, QSize panel, const QRect& area, QStringList& warnings) {
-    if (path.isEmpty())
-        return WhitePicture(panel);
+// The photo rendered into `area` of a white panel, or a white panel and a warning when it cannot be
+// shown. `render` draws it; a stop asked for meanwhile ends the preparation.
+template <typename Render>
+QImage RenderPhoto(const QString& name, QSize panel, QStringList& warnings, const StopCheck& stop,
+                   Render render) {
     ThumbnailStatus status;
-    QImage picture = ThumbnailLoader().renderPanel(path, panel, area, &status);
+    QImage picture = render(status);
+    ThrowIfStopped(stop);
     if (!status.pictureShown) {
         warnings.append(
             status.message.isEmpty()
-                ? QStringLiteral("照片文件“%1”无法显示，以白色画面代替。").arg(QDir::toNativeSeparators(path))
+                ? QStringLiteral("照片文件“%1”无法显示，以白色画面代替。").arg(QDir::toNativeSeparators(name))
                 : status.message);
         return WhitePicture(panel);
     }
@@ -57,13 +59,26 @@ QImage RenderPhoto(const QString& path, QSize panel, const QRect& area, QStringL
     return picture;
 }
 
+QImage RenderPhotoFile(const QString& path, QSize panel, const QRect& area, QStringList& warnings,
+                       const StopCheck& stop) {
+    if (path.isEmpty())
+        return WhitePicture(panel);
+    return RenderPhoto(path, panel, warnings, stop, [&](ThumbnailStatus& status) {
+        return ThumbnailLoader().renderPanel(path, panel, area, &status, stop);
+    });
+}
+
+QString AbsolutePath(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 QRect Scaled(const QRect& r, double sx, double sy) {
     return QRect(QPoint(qRound(r.left() * sx), qRound(r.top() * sy)),
                  QSize(std::max(1, qRound(r.width() * sx)), std::max(1, qRound(r.height() * sy))));
 }
 
 QImage MakeBackground(const Album& album, const DataPaths& paths, int usedRow, QSize target,
-                      QStringList& warnings) {
+                      QStringList& warnings, const StopCheck& stop) {
     if (usedRow >= album.backgrounds.rowCount() ||
         album.backgrounds.cell(usedRow, BackgroundCol::PictureName).isEmpty()) {
         QImage black(target, QImage::Format_RGB32);
@@ -71,20 +86,29 @@ QImage MakeBackground(const Album& album, const DataPaths& paths, int usedRow, Q
         return black;
     }
     const QString path = album.backgrounds.cell(usedRow, BackgroundCol::Path);
-    // The default background's work copy goes at every start; its package is always there.
-    if (QFileInfo(path) == QFileInfo(paths.defaultBackgroundPicture()) && !QFileInfo::exists(path)) {
-        try {
-            DecodePackage(paths.defaultBackgroundPackage(), PackageLayers::DefaultBackground, path);
-        } catch (const Error& error) {
-            warnings.append(error.message());
-        }
-    }
     const QSize picture(
         static_cast<int>(WholeNumberIn(album.backgrounds.cell(usedRow, BackgroundCol::Width), 1, 1000000)
                              .value_or(target.width())),
         static_cast<int>(WholeNumberIn(album.backgrounds.cell(usedRow, BackgroundCol::Height), 1, 1000000)
                              .value_or(target.height())));
-    return RenderPhoto(path, target, BackgroundArea(picture, target), warnings);
+    const QRect area = BackgroundArea(picture, target);
+    // The default background's work copy is unpacked at every start and removed at exit; when it is gone,
+    // the picture is read from its package into memory. Preparation writes no file.
+    if (!path.isEmpty() && AbsolutePath(path) == AbsolutePath(paths.defaultBackgroundPicture()) &&
+        !QFileInfo::exists(path)) {
+        const QString package = paths.defaultBackgroundPackage();
+        QByteArray data;
+        try {
+            data = DecodePackageToMemory(package, PackageLayers::DefaultBackground);
+        } catch (const Error& error) {
+            warnings.append(error.message());
+            return WhitePicture(target);
+        }
+        return RenderPhoto(package, target, warnings, stop, [&](ThumbnailStatus& status) {
+            return ThumbnailLoader().renderDataPanel(data, package, target, area, &status, stop);
+        });
+    }
+    return RenderPhotoFile(path, target, area, warnings, stop);
 }
 
 } // namespace
@@ -167,13 +191,15 @@ QList<PicturePlan> PlanPictures(const Album& album, const TemplateCatalogue& cat
 }
 
 TemplatePictures PrepareTemplatePictures(const Album& album, const TemplateCatalogue& catalogue,
-                                         const DataPaths& paths, int usedRow, QSize target) {
+                                         const DataPaths& paths, int usedRow, QSize target,
+                                         const StopCheck& stop) {
+    ThrowIfStopped(stop);
     TemplatePictures prepared;
     const int catalogueRow = CatalogueRowOfUsedTemplate(album, catalogue, usedRow);
     prepared.movieName = catalogue.catalogue().cell(catalogueRow, CatalogueCol::AnimationPath);
     prepared.movie = DecodePackageToMemory(prepared.movieName, PackageLayers::TemplateAnimation);
 
-    prepared.background = MakeBackground(album, paths, usedRow, target, prepared.warnings);
+    prepared.background = MakeBackground(album, paths, usedRow, target, prepared.warnings, stop);
     prepared.pictures.insert(kBackgroundPictureName, prepared.background);
 
     // Each slot's panel is rendered once, straight at the scale of the pictures cut from it, so a photo
@@ -181,6 +207,7 @@ TemplatePictures PrepareTemplatePictures(const Album& album, const TemplateCatal
     const QString category = album.usedTemplates.cell(usedRow, UsedTemplateCol::Category);
     QHash<int, QImage> panels;
     for (const PicturePlan& plan : PlanPictures(album, catalogue, usedRow, target)) {
+        ThrowIfStopped(stop);
         QImage picture;
         if (plan.sourceSlot < 0) {
             picture = WhitePicture(plan.size);
@@ -190,8 +217,8 @@ TemplatePictures PrepareTemplatePictures(const Album& album, const TemplateCatal
             const double sx = double(plan.size.width()) / slot.panel.width();
             const double sy = double(plan.size.height()) / slot.panel.height();
             if (panel.isNull() || panel.size() != plan.size)
-                panel = RenderPhoto(album.templateSlots.cell(plan.sourceSlot, SlotCol::PhotoPath), plan.size,
-                                    Scaled(slot.photo, sx, sy), prepared.warnings);
+                panel = RenderPhotoFile(album.templateSlots.cell(plan.sourceSlot, SlotCol::PhotoPath),
+                                        plan.size, Scaled(slot.photo, sx, sy), prepared.warnings, stop);
             picture = panel;
         }
         prepared.pictures.insert(plan.name + QStringLiteral(".jpg"), std::move(picture));

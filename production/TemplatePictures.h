@@ -7,6 +7,7 @@
 #include "core/DataPaths.h"
 #include "core/TemplateCatalogue.h"
 #include "player/PictureProvider.h"
+#include "production/ProductionStop.h"
 
 #include <QByteArray>
 #include <QRect>
@@ -55,9 +56,12 @@ struct TemplatePictures {
     QStringList warnings;     // photos that could not be shown, naming each file
 };
 
-// Everything template `usedRow` of the album shows at `target`. A photo that is missing or damaged gives
-// a white picture and a warning; a movie package that cannot be read throws Error naming it.
+// Everything template `usedRow` of the album shows at `target`. A photo of any role (a slot's photo or
+// the background) that is missing, unreadable or damaged gives a white picture and a warning; a movie
+// package that cannot be read throws Error naming it. Nothing is written anywhere. `stop` is asked
+// between photos and while each is decoded; throws ProductionStopped when it asks to end.
 TemplatePictures PrepareTemplatePictures(const Album& album, const TemplateCatalogue& catalogue,
-                                         const DataPaths& paths, int usedRow, QSize target);
+                                         const DataPaths& paths, int usedRow, QSize target,
+                                         const StopCheck& stop = {});
 
 } // namespace lumiset

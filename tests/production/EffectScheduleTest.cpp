@@ -40,6 +40,23 @@ TEST(EffectScheduleTest, EffectStartsInTheFirstFrameOfItsSecondAndRunsItsFrames)
     EXPECT_EQ(schedule.at(50).first().effect->folder, kPaths.pictureEffectFolder(1));
 }
 
+// Frame 0 is the black frame before the first template: an effect placed at the very start shows from
+// frame 1, every one of its frames.
+TEST(EffectScheduleTest, EffectAtTheStartLeavesTheBlackFrameAlone) {
+    Album album;
+    album.pictureEffects.appendRow(PictureEffectRow("00:00:00", "10"));
+    album.textEffects.appendRow(TextEffectRow("00:00:00", "10", 0, 0));
+    const EffectSchedule schedule(album, kPaths);
+    EXPECT_TRUE(schedule.at(0).isEmpty());
+    for (int frame = 1; frame <= 10; ++frame) {
+        const QList<EffectInFrame> showing = schedule.at(frame);
+        ASSERT_EQ(showing.size(), 2) << "frame " << frame;
+        EXPECT_EQ(showing[0].frame, frame);
+        EXPECT_EQ(showing[1].frame, frame);
+    }
+    EXPECT_TRUE(schedule.at(11).isEmpty());
+}
+
 TEST(EffectScheduleTest, TextEffectsKeepTheirFolderAndStagePosition) {
     Album album;
     album.textEffects.appendRow(TextEffectRow("00:01:05", "10", 120, 300));
