@@ -41,7 +41,9 @@ bool isValidGbk(const QByteArray& bytes) {
 }
 
 LyricText decodeUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder's own dropping of a mark would take a second one, which is text.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     LyricText decoded{decoder.decode(bytes), QString()};
     if (decoder.hasError())
         decoded.problem = QStringLiteral("不是有效的 UTF-8 文本");

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace lumiset {
@@ -56,7 +57,13 @@ public:
         }
         const int n = std::min(count, av_audio_fifo_size(fifo_.get()));
         void* planes[2] = {left, right};
-        return std::max(0, av_audio_fifo_read(fifo_.get(), planes, n));
+        const int got = std::max(0, av_audio_fifo_read(fifo_.get(), planes, n));
+        // A float song may hold anything: what is no sample is silence, and the rest is kept within
+        // full scale, where a player would clip it anyway. Encoders refuse NaN and infinities.
+        for (float* side : {left, right})
+            for (int i = 0; i < got; ++i)
+                side[i] = std::isfinite(side[i]) ? std::clamp(side[i], -1.f, 1.f) : 0.f;
+        return got;
     }
 
 private:

@@ -172,20 +172,28 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"Utf8MarkBeforeGbk", "\xEF\xBB\xBF" + EncodeGbk("[00:01.00]甜蜜蜜"), nullptr}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// Valid UTF-8 comes out of the decoder as it went in, whatever it holds.
+// Valid UTF-8 comes out of the decoder as it went in, whatever it holds, less a byte-order mark in front
+// (a second mark is text: an invisible space).
 TEST(LrcDecoding, KeepsValidUtf8Unchanged) {
     std::mt19937 random(20261213);
-    const std::vector<char32_t> pool{U'a',      U'[',      U']',      U':',         U'\n', U'é',
-                                     U'ǚ',      U'Ω',      U'Ж',      U'你',        U'甜', U'\u00A3',
-                                     U'\u0163', U'\u07FF', U'\uFFFD', U'\U0001F3B5'};
+    const std::vector<char32_t> pool{U'a',      U'[',      U']',      U':',      U'\n',        U'é',
+                                     U'ǚ',      U'Ω',      U'Ж',      U'你',     U'甜',        U'\u00A3',
+                                     U'\u0163', U'\u07FF', U'\uFEFF', U'\uFFFD', U'\U0001F3B5'};
+    QList<std::u32string> texts{U"\uFEFF\uFEFF[00:01.00]a", U"\uFEFF\uFEFF", U"\uFEFF"};
     for (int n = 0; n < 400; ++n) {
         std::u32string text;
         for (int length = int(random() % 40); length > 0; --length)
             text += pool[random() % pool.size()];
-        const QString expected = QString::fromStdU32String(text);
-        const LyricText decoded = DecodeLyricText(expected.toUtf8());
-        ASSERT_EQ(decoded.text, expected) << expected.toStdString();
-        ASSERT_EQ(decoded.problem, QString()) << expected.toStdString();
+        texts.append(text);
+    }
+    for (const std::u32string& text : texts) {
+        const QString written = QString::fromStdU32String(text);
+        const QString expected = written.startsWith(QChar(0xFEFF)) ? written.mid(1) : written;
+        // Bytes as a file's reader hands them over: without the terminating zero Qt's own arrays carry.
+        const QByteArray bytes = written.toUtf8();
+        const LyricText decoded = DecodeLyricText(QByteArray::fromRawData(bytes.constData(), bytes.size()));
+        ASSERT_EQ(decoded.text, expected) << written.toStdString();
+        ASSERT_EQ(decoded.problem, QString()) << written.toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 using namespace lumiset;
@@ -143,4 +144,26 @@ TEST(AlbumSound, PlaysAMonoSongAtItsLevelOnBothSides) {
         EXPECT_NEAR(peak(track.left), 0.5f, 0.01f) << path.toStdString();
         EXPECT_NEAR(peak(track.right), 0.5f, 0.01f) << path.toStdString();
     }
+}
+
+// A float song holding what is no sound (NaN, infinities, values far beyond full scale) gives the
+// encoders, which refuse NaN and infinities, only samples within full scale; the rest plays on.
+TEST(AlbumSound, KeepsAFloatSongsSamplesWithinFullScale) {
+    TempTree tree;
+    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), 1e30f, -1e30f};
+    const QString path =
+        tree.write("wild.wav", WaveFile(
+                                   kTrackRate, 2, kTrackRate,
+                                   [&](int, qint64 n) {
+                                       return n % 1000 == 500
+                                                  ? wild[(n / 1000) % 5]
+                                                  : 0.5f * float(std::sin(2 * M_PI * 441 * n / kTrackRate));
+                                   },
+                                   true));
+    const Track track = ReadTrack({{path, 25}}, kTrackRate);
+    for (const std::vector<float>* side : {&track.left, &track.right})
+        for (size_t i = 0; i < side->size(); ++i)
+            ASSERT_TRUE(std::isfinite((*side)[i]) && std::abs((*side)[i]) <= 1.f) << i << ": " << (*side)[i];
+    EXPECT_NEAR(upwardZeroCrossings(track.left, kTrackRate / 10, kTrackRate / 10 + kTrackRate / 4), 110, 2);
 }

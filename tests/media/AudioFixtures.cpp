@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -128,7 +129,7 @@ qint64 WriteAudio(const QString& path, const AudioSpec& design) {
 }
 
 QByteArray WaveFile(int sampleRate, int channels, qint64 frames,
-                    const std::function<float(int channel, qint64 n)>& sample) {
+                    const std::function<float(int channel, qint64 n)>& sample, bool floats) {
     QByteArray bytes;
     const auto add32 = [&bytes](quint32 value) {
         for (int i = 0; i < 4; ++i)
@@ -138,22 +139,28 @@ QByteArray WaveFile(int sampleRate, int channels, qint64 frames,
         bytes.append(char(value & 0xFF));
         bytes.append(char(value >> 8));
     };
-    const quint32 dataSize = quint32(frames * channels * 2);
+    const int width = floats ? 4 : 2;
+    const quint32 dataSize = quint32(frames * channels * width);
     bytes.append("RIFF");
     add32(36 + dataSize);
     bytes.append("WAVEfmt ");
     add32(16);
-    add16(1); // PCM
+    add16(floats ? 3 : 1); // IEEE float or PCM
     add16(quint16(channels));
     add32(quint32(sampleRate));
-    add32(quint32(sampleRate) * quint32(channels) * 2);
-    add16(quint16(channels * 2));
-    add16(16);
+    add32(quint32(sampleRate) * quint32(channels * width));
+    add16(quint16(channels * width));
+    add16(quint16(8 * width));
     bytes.append("data");
     add32(dataSize);
     for (qint64 n = 0; n < frames; ++n)
-        for (int c = 0; c < channels; ++c)
-            add16(quint16(int16_t(std::lround(std::clamp(sample(c, n), -1.f, 1.f) * 32767))));
+        for (int c = 0; c < channels; ++c) {
+            const float value = sample(c, n);
+            if (floats)
+                add32(std::bit_cast<quint32>(value));
+            else
+                add16(quint16(int16_t(std::lround(std::clamp(value, -1.f, 1.f) * 32767))));
+        }
     return bytes;
 }
 

@@ -21,10 +21,11 @@ struct AudioSpec {
 // Writes the file and returns the number of samples fed to the encoder. Throws on failure.
 qint64 WriteAudio(const QString& path, const AudioSpec& design);
 
-// A PCM WAV file of 16-bit samples, written byte by byte so that any rate and channel count can be
-// declared, however absurd; `sample` gives channel c's sample n in −1…1.
+// A PCM WAV file of 16-bit samples (or 32-bit floats), written byte by byte so that any rate and
+// channel count can be declared, however absurd; `sample` gives channel c's sample n, in −1…1 for
+// 16 bits (beyond is clipped), as it is for floats.
 QByteArray WaveFile(int sampleRate, int channels, qint64 frames,
-                    const std::function<float(int channel, qint64 n)>& sample);
+                    const std::function<float(int channel, qint64 n)>& sample, bool floats = false);
 
 // The length in milliseconds found by decoding every sample (the slow, sure way), and the duration the
 // container itself declares, for comparison.
