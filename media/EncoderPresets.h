@@ -33,6 +33,8 @@
 // - Standard rates: VCD 1150 kb/s constant; SVCD 2040 kb/s average, 2516 at most; DVD 6000 kb/s
 //   average, 9000 at most. GOP 15 (PAL) or 18 (NTSC) with two B-frames. VCD letterboxes the album;
 //   SVCD and DVD mark 16:9 by the pixel shape. Disc sounds are the same at every quality.
+// - DVD sound is AC-3 on PAL discs too: MP2 is allowed there but optional for players, and many sold
+//   outside Europe do not play it; every DVD player plays AC-3.
 // - Frame rates: NTSC discs and NTSC AVI run at 30000/1001 frames a second, repeating album frames;
 //   PAL, and WMV, MP4 and MOV always, run at the album's 25.
 // - Colours: BT.709 from 1280 wide or 720 high upwards, BT.601 below; limited range; 4:2:0.
