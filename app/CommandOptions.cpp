@@ -6,16 +6,20 @@ namespace lumiset::app {
 
 CommandOptions::CommandOptions(const QStringList& args, const QStringList& known, const QStringList& flags) {
     QString current;
+    QString lastFlag;
     for (const QString& arg : args) {
         if (arg.startsWith(QLatin1String("--"))) {
             current = arg.mid(2);
             if (!known.contains(current) && !flags.contains(current))
                 throw Error(QStringLiteral("unknown option %1").arg(arg));
             values_[current]; // present, perhaps without values
+            lastFlag = flags.contains(current) ? arg : QString();
             if (flags.contains(current))
                 current.clear();
         } else if (current.isEmpty()) {
             positional_.append(arg);
+            flagBefore_.append(lastFlag);
+            lastFlag.clear();
         } else {
             values_[current].append(arg);
         }
@@ -23,6 +27,18 @@ CommandOptions::CommandOptions(const QStringList& args, const QStringList& known
     for (auto it = values_.begin(); it != values_.end(); ++it)
         if (it.value().isEmpty() && !flags.contains(it.key()))
             throw Error(QStringLiteral("option --%1 needs a value").arg(it.key()));
+}
+
+void CommandOptions::requirePositional(int count, const QString& missing) const {
+    if (positional_.size() < count)
+        throw Error(missing);
+    if (positional_.size() == count)
+        return;
+    const QString& extra = positional_.at(count);
+    const QString& flag = flagBefore_.at(count);
+    if (!flag.isEmpty())
+        throw Error(QStringLiteral("%1 不带值，多余的参数“%2”").arg(flag, extra));
+    throw Error(QStringLiteral("多余的参数“%1”").arg(extra));
 }
 
 QString CommandOptions::value(const QString& name, const QString& fallback) const {

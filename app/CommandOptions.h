@@ -14,6 +14,9 @@ public:
     CommandOptions(const QStringList& args, const QStringList& known, const QStringList& flags = {});
 
     const QStringList& positional() const { return positional_; }
+    // Throws `missing` when fewer than `count` arguments stand outside the options, and an error naming
+    // the first extra one when more do (a value given to an option that takes none, too).
+    void requirePositional(int count, const QString& missing) const;
     bool has(const QString& name) const { return values_.contains(name); }
     QStringList values(const QString& name) const { return values_.value(name); }
     // The single value of an option, or `fallback`; throws when given more than once.
@@ -24,6 +27,7 @@ public:
 
 private:
     QStringList positional_;
+    QStringList flagBefore_; // for each positional argument, the flag right before it, if any
     QMap<QString, QStringList> values_;
 };
 

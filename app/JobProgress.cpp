@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 namespace lumiset::app {
@@ -19,24 +20,29 @@ extern "C" void onInterrupt(int) {
     interrupted.store(true);
 }
 
-// Ctrl-C and SIGTERM ask the job to stop; the previous handlers come back when the job ends.
+// Ctrl-C, SIGTERM and a closed terminal (SIGHUP) ask the job to stop, so that it ends cleanly instead
+// of leaving its files; the previous handlers come back when the job ends. A signal the caller ignores
+// (nohup, a shell's background job) stays ignored.
 class InterruptWatch {
 public:
-    InterruptWatch()
-        : previousInterrupt_(std::signal(SIGINT, onInterrupt)),
-          previousTerminate_(std::signal(SIGTERM, onInterrupt)) {
+    InterruptWatch() {
         interrupted.store(false);
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            previous_[i] = std::signal(kSignals[i], onInterrupt);
+            if (previous_[i] == SIG_IGN)
+                std::signal(kSignals[i], SIG_IGN);
+        }
     }
     ~InterruptWatch() {
-        std::signal(SIGINT, previousInterrupt_);
-        std::signal(SIGTERM, previousTerminate_);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            std::signal(kSignals[i], previous_[i]);
     }
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
 private:
-    void (*previousInterrupt_)(int);
-    void (*previousTerminate_)(int);
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    void (*previous_[std::size(kSignals)])(int) = {};
 };
 
 // On a terminal one line that updates in place; otherwise a plain line for every tenth of each stage.

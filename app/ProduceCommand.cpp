@@ -7,6 +7,7 @@
 #include "core/AlbumFile.h"
 #include "core/Error.h"
 #include "core/TemplateCatalogue.h"
+#include "production/OutputRefusal.h"
 #include "production/Production.h"
 
 #include <QFileInfo>
@@ -31,12 +32,20 @@ Choice choose(const CommandOptions& options, const QString& name, Choice fallbac
         QStringLiteral("--%1 “%2” 无效，可选: %3").arg(name, given, known.join(QStringLiteral(", "))));
 }
 
+// The file is written as the type says whatever its name; a name that tells players otherwise is the
+// user's choice, but worth a word.
+void warnOfUnusualEnding(AlbumType type, const QString& outputPath) {
+    const QString ending = FileEnding(type);
+    if (!outputPath.endsWith(ending, Qt::CaseInsensitive))
+        printError(QStringLiteral("注意: %1相册的文件通常以 %2 结尾，“%3”仍按 %1 格式写入。")
+                       .arg(AlbumTypeWord(type), ending, QFileInfo(outputPath).fileName()));
+}
+
 } // namespace
 
 int runProduceCommand(const QStringList& args) {
     const CommandOptions options(args, {"type", "size", "tv", "quality", "sync", "out", "log"}, {"log"});
-    if (options.positional().size() != 1)
-        throw Error(QStringLiteral("请给出一个相册文件"));
+    options.requirePositional(1, QStringLiteral("请给出一个相册文件"));
     QList<std::pair<QString, AlbumType>> types;
     for (AlbumType type : {AlbumType::VCD, AlbumType::SVCD, AlbumType::DVD, AlbumType::AVI, AlbumType::MP4,
                            AlbumType::WMV, AlbumType::MOV})
@@ -56,6 +65,7 @@ int runProduceCommand(const QStringList& args) {
         {{QStringLiteral("template"), SyncMode::Template}, {QStringLiteral("music"), SyncMode::Music}});
     request.size = options.size(QStringLiteral("size"), request.size);
     request.outputPath = QFileInfo(options.required("out")).absoluteFilePath();
+    request.albumFile = QFileInfo(options.positional().first()).absoluteFilePath();
     CheckOutputSize(type, request.size);
 
     const DataPaths paths = DataPaths::forRunningProgram();
@@ -63,6 +73,9 @@ int runProduceCommand(const QStringList& args) {
     const Album album = OpenAlbum(options.positional().first(), catalogue);
     if (const auto refusal = LaunchRefusal(album, request.sync))
         throw Error(*refusal);
+    if (const auto refusal = OutputRefusal(album, request))
+        throw Error(*refusal);
+    warnOfUnusualEnding(type, request.outputPath);
 
     ProductionLog log;
     struct PrintLog {

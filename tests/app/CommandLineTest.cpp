@@ -1,12 +1,12 @@
 #include "core/AlbumFile.h"
 #include "core/Columns.h"
 #include "core/TextHelpers.h"
+#include "tests/app/LumisetProcess.h"
 #include "tests/support/TempTree.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <functional>
@@ -15,45 +15,11 @@
 #include <sys/stat.h>
 
 using namespace lumiset;
-using lumiset::test::TempTree;
+using namespace lumiset::test;
 using ::testing::HasSubstr;
 
-namespace {
-
-struct ProcessResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ProcessResult runLumiset(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(LUMISET_EXECUTABLE), args);
-    process.waitForFinished(120'000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString writePhoto(const TempTree& tree, const QString& name, QSize size, QColor colour) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QPainter(&image).fillRect(QRect(QPoint(0, 0), size / 2), Qt::white);
-    const QString path = tree.file(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!image.save(path, "JPG"))
-        throw std::runtime_error("cannot write a test photo");
-    return path;
-}
-
-QString sampleFile(const QString& name) {
-    return QString::fromLocal8Bit(qgetenv("LUMISET_PROGRAM_DIR")) + QStringLiteral("/yinyuegeciwenjian/") +
-           name;
-}
-
-} // namespace
-
 TEST(CatalogueCommand, PrintsTheFiveTablesOfTheShippedData) {
-    const ProcessResult run = runLumiset({"catalogue"});
+    const ProcessResult run = RunLumiset({"catalogue"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QStringList headings;
     for (const QString& line : run.out.split(u'\n'))
@@ -68,11 +34,11 @@ TEST(CatalogueCommand, PrintsTheFiveTablesOfTheShippedData) {
 TEST(CommandLine, FailsWithAOneLineMessage) {
     for (const QStringList& args : {QStringList{"preview-template", "99999", "--out", "/tmp/x"},
                                     QStringList{"album", "--photos"}, QStringList{"no-such-command"}}) {
-        const ProcessResult run = runLumiset(args);
+        const ProcessResult run = RunLumiset(args);
         EXPECT_NE(run.exitCode, 0) << args.join(' ').toStdString();
         EXPECT_FALSE(run.err.trimmed().isEmpty());
     }
-    EXPECT_EQ(runLumiset({"preview-template", "99999", "--out", "/tmp/x"}).err.trimmed().count(u'\n'), 0);
+    EXPECT_EQ(RunLumiset({"preview-template", "99999", "--out", "/tmp/x"}).err.trimmed().count(u'\n'), 0);
 }
 
 // Without arguments the program opens its windows; where there is no display it says so in one line
@@ -104,8 +70,8 @@ TEST(CommandLine, WithoutADisplayTheWindowsSayWhyTheyCannotOpen) {
 
 TEST(PreviewTemplateCommand, RendersRequestedFramesWithPhotos) {
     TempTree tree;
-    const QString photo = writePhoto(tree, "wide.jpg", {1200, 800}, QColor(200, 30, 30));
-    const ProcessResult run = runLumiset({"preview-template", "0", "--photos", photo, "--frame", "0", "100",
+    const QString photo = WritePhoto(tree, "wide.jpg", {1200, 800}, QColor(200, 30, 30));
+    const ProcessResult run = RunLumiset({"preview-template", "0", "--photos", photo, "--frame", "0", "100",
                                           "--size", "480x270", "--out", tree.file("out")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage frame(tree.file("out/100.png"));
@@ -123,14 +89,14 @@ TEST(PreviewTemplateCommand, RendersRequestedFramesWithPhotos) {
 
 TEST(AlbumCommand, SavesEveryTableOfTheBuiltAlbum) {
     TempTree tree;
-    writePhoto(tree, "photos/a.jpg", {1600, 1200}, Qt::blue);
-    writePhoto(tree, "photos/b.jpg", {1600, 1200}, Qt::green);
-    writePhoto(tree, "photos/c.jpg", {1000, 1000}, Qt::yellow); // square: landscape
-    writePhoto(tree, "photos/d.jpg", {900, 1600}, Qt::red);
+    WritePhoto(tree, "photos/a.jpg", {1600, 1200}, Qt::blue);
+    WritePhoto(tree, "photos/b.jpg", {1600, 1200}, Qt::green);
+    WritePhoto(tree, "photos/c.jpg", {1000, 1000}, Qt::yellow); // square: landscape
+    WritePhoto(tree, "photos/d.jpg", {900, 1600}, Qt::red);
     tree.write("photos/notes.txt", "not a photo");
     const ProcessResult run =
-        runLumiset({"album", "--photos", tree.file("photos"), "--music", sampleFile("甜蜜蜜.mp3"), "--lyrics",
-                    sampleFile("甜蜜蜜.lrc"), "--check", "RadioButton_huamiantexiao_tianjia", "--yes",
+        RunLumiset({"album", "--photos", tree.file("photos"), "--music", SampleFile("甜蜜蜜.mp3"), "--lyrics",
+                    SampleFile("甜蜜蜜.lrc"), "--check", "RadioButton_huamiantexiao_tianjia", "--yes",
                     "--save", tree.file("album.lumiset")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_THAT(run.out.toStdString(), HasSubstr("photos: 4"));
@@ -173,12 +139,12 @@ TEST(AlbumCommand, SavesEveryTableOfTheBuiltAlbum) {
 
 TEST(AlbumCommand, OpensAnAlbumAndAddsToIt) {
     TempTree tree;
-    writePhoto(tree, "one.jpg", {1600, 1200}, Qt::blue);
-    writePhoto(tree, "two.jpg", {900, 1600}, Qt::red);
+    WritePhoto(tree, "one.jpg", {1600, 1200}, Qt::blue);
+    WritePhoto(tree, "two.jpg", {900, 1600}, Qt::red);
     ASSERT_EQ(
-        runLumiset({"album", "--photos", tree.file("one.jpg"), "--save", tree.file("a.lumiset")}).exitCode,
+        RunLumiset({"album", "--photos", tree.file("one.jpg"), "--save", tree.file("a.lumiset")}).exitCode,
         0);
-    const ProcessResult run = runLumiset({"album", "--open", tree.file("a.lumiset"), "--photos",
+    const ProcessResult run = RunLumiset({"album", "--open", tree.file("a.lumiset"), "--photos",
                                           tree.file("two.jpg"), "--save", tree.file("b.lumiset")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const Album album = OpenAlbum(tree.file("b.lumiset"));
@@ -188,7 +154,7 @@ TEST(AlbumCommand, OpensAnAlbumAndAddsToIt) {
 
 TEST(PreviewEffectsCommand, DrawsBothLibraries) {
     TempTree tree;
-    const ProcessResult run = runLumiset({"preview-effects", "--out", tree.file("fx")});
+    const ProcessResult run = RunLumiset({"preview-effects", "--out", tree.file("fx")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage pictures(tree.file("fx/picture-effects.png"));
     const QImage texts(tree.file("fx/text-effects.png"));
@@ -219,7 +185,7 @@ QString fifo(const TempTree& tree, const QString& name) {
 TEST_P(RefusedRequests, FailWithAMessageAndWriteNothing) {
     TempTree tree;
     const QStringList args = GetParam().args(tree);
-    const ProcessResult run = runLumiset(args);
+    const ProcessResult run = RunLumiset(args);
     EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
     EXPECT_THAT(run.err.toStdString(), HasSubstr(GetParam().message));
     EXPECT_FALSE(QFileInfo::exists(tree.file("out/album.lumiset")));
@@ -246,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "没有 JPEG 照片"},
         RefusedRequest{"OnlyRefusedMusic",
                        [](const TempTree& tree) {
-                           writePhoto(tree, "p.jpg", {1600, 1200}, Qt::blue);
+                           WritePhoto(tree, "p.jpg", {1600, 1200}, Qt::blue);
                            return QStringList{"album",
                                               "--photos",
                                               tree.file("p.jpg"),
@@ -280,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                            return QStringList{"preview-template",
                                               "0",
                                               "--photos",
-                                              writePhoto(tree, "tall.jpg", {2, 16000}, Qt::red),
+                                              WritePhoto(tree, "tall.jpg", {2, 16000}, Qt::red),
                                               "--size",
                                               "160x90",
                                               "--out",
@@ -302,7 +268,7 @@ TEST(PreviewTemplateCommand, SaysWhenAPhotoShowsOnlyInPart) {
     const QByteArray bytes = file.readAll();
     const QString cut = tree.write("cut.jpg", bytes.left(bytes.size() / 2));
 
-    const ProcessResult run = runLumiset({"preview-template", "0", "--photos", cut, "--frame", "100",
+    const ProcessResult run = RunLumiset({"preview-template", "0", "--photos", cut, "--frame", "100",
                                           "--size", "160x90", "--out", tree.file("out")});
 
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
