@@ -135,7 +135,10 @@ std::optional<QString> PartFile::TargetRefusal(const QString& finalPath) {
 PartFile::PartFile(const QString& finalPath) {
     const QFileInfo target(finalPath);
     folder_ = target.absolutePath();
-    folderHandle_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray folder = QFile::encodeName(folder_);
+    folderHandle_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderHandle_ < 0 && errno == EACCES) // a folder one may write in but not list
+        folderHandle_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderHandle_ < 0)
         cannotCreate(folder_, errno);
     removeDeadRunsFiles(folderHandle_);
