@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,8 +211,43 @@ TEST(PartFile, RemovesTheFilesOfDeadRunsOnly) {
     ::close(holder);
 }
 
-// A video that cannot take its name (the name became a folder during the run) is a failure naming
-// the file, and nothing of it is left.
+namespace {
+
+// Makes renaming a file onto `path` fail while every check before the rename still passes: for the
+// administrator a file mounted over the name (busy), for anyone else a folder that is no longer
+// writable. Undone when it ends.
+class RenameBlocker {
+public:
+    explicit RenameBlocker(const TempTree& tree, const QString& path) : path_(QFile::encodeName(path)) {
+        if (::geteuid() == 0) {
+            const QByteArray over = QFile::encodeName(tree.write("over.mp4", "mounted"));
+            writeTo(path, "an older album");
+            mounted_ = ::mount(over.constData(), path_.constData(), nullptr, MS_BIND, nullptr) == 0;
+        } else {
+            folder_ = QFile::encodeName(QFileInfo(path).absolutePath());
+            ::chmod(folder_.constData(), 0555);
+        }
+    }
+    ~RenameBlocker() { release(); }
+    void release() {
+        if (mounted_)
+            ::umount2(path_.constData(), MNT_DETACH);
+        if (!folder_.isEmpty())
+            ::chmod(folder_.constData(), 0755);
+        mounted_ = false;
+        folder_.clear();
+    }
+    bool blocking() const { return mounted_ || !folder_.isEmpty(); }
+
+private:
+    QByteArray path_;
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+// A finished video whose rename fails is a failure naming the file, and nothing of it is left.
 TEST(AlbumEncoder, AFailedRenameIsAFailureAndLeavesNoFile) {
     TempTree tree;
     const QString path = tree.file("out/album.mp4");
@@ -221,16 +257,19 @@ TEST(AlbumEncoder, AFailedRenameIsAFailureAndLeavesNoFile) {
         AlbumEncoder encoder(settings, path, {}, 2);
         encoder.addFrame(NumberedPicture(settings.albumSize, 0));
         encoder.addFrame(NumberedPicture(settings.albumSize, 1));
-        tree.write("out/album.mp4/keep.txt", "a folder now");
+        RenameBlocker blocker(tree, path);
+        if (!blocker.blocking())
+            GTEST_SKIP() << "no way to make the rename fail here";
         try {
             encoder.finish();
             FAIL() << "the video was reported as saved";
         } catch (const Error& e) {
             EXPECT_THAT(text(e.message()), HasSubstr("album.mp4"));
         }
+        blocker.release();
     }
-    EXPECT_EQ(filesIn(tree.file("out")), QStringList{"album.mp4"});
-    EXPECT_EQ(tree.read("out/album.mp4/keep.txt"), "a folder now");
+    for (const QString& name : filesIn(tree.file("out")))
+        EXPECT_FALSE(PartFile::IsPartFileName(name)) << text(name) << " was left behind";
 }
 
 // The output folder moved away during the run: the video is not saved, the message says why, and no
