@@ -76,7 +76,10 @@ void removeDeadRunsFiles(int folderHandle) {
     ::rewinddir(listing);
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (!PartFile::IsPartFileName(QFile::decodeName(name)))
+        struct stat named {};
+        if (!PartFile::IsPartFileName(QFile::decodeName(name)) ||
+            ::fstatat(folderHandle, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode)) // a device is never opened
             continue;
         const int handle = ::openat(folderHandle, name.constData(),
                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
