@@ -7,6 +7,7 @@
 #include "core/AlbumFile.h"
 #include "core/Error.h"
 #include "core/TemplateCatalogue.h"
+#include "media/ProductionOptions.h"
 #include "production/OutputRefusal.h"
 #include "production/Production.h"
 
@@ -16,20 +17,17 @@ namespace lumiset::app {
 
 namespace {
 
-template <typename Choice>
-Choice choose(const CommandOptions& options, const QString& name, Choice fallback,
-              const QList<std::pair<QString, Choice>>& words) {
+// The value of option `name`, or `fallback` when it is not given; a word of another case is the same word.
+template <typename Value>
+Value choose(const CommandOptions& options, const QString& name, Value fallback,
+             const QList<OptionChoice<Value>>& choices) {
     if (!options.has(name))
         return fallback;
     const QString given = options.value(name);
-    QStringList known;
-    for (const auto& [word, choice] : words) {
-        if (given.compare(word, Qt::CaseInsensitive) == 0)
-            return choice;
-        known.append(word);
-    }
-    throw Error(
-        QStringLiteral("--%1 “%2” 无效，可选: %3").arg(name, given, known.join(QStringLiteral(", "))));
+    if (const auto value = ChoiceFromWord(choices, given, Qt::CaseInsensitive))
+        return *value;
+    throw Error(QStringLiteral("--%1 “%2” 无效，可选: %3")
+                    .arg(name, given, ChoiceWords(choices).join(QStringLiteral(", "))));
 }
 
 // The file is written as the type says whatever its name; a name that tells players otherwise is the
@@ -46,23 +44,13 @@ void warnOfUnusualEnding(AlbumType type, const QString& outputPath) {
 int runProduceCommand(const QStringList& args) {
     const CommandOptions options(args, {"type", "size", "tv", "quality", "sync", "out", "log"}, {"log"});
     options.requirePositional(1, QStringLiteral("请给出一个相册文件"));
-    QList<std::pair<QString, AlbumType>> types;
-    for (AlbumType type : {AlbumType::VCD, AlbumType::SVCD, AlbumType::DVD, AlbumType::AVI, AlbumType::MP4,
-                           AlbumType::WMV, AlbumType::MOV})
-        types.append({AlbumTypeWord(type), type});
     options.required("type");
-    const AlbumType type = choose(options, QStringLiteral("type"), AlbumType::MOV, types);
+    const AlbumType type = choose(options, QStringLiteral("type"), AlbumType::MOV, AlbumTypeChoices());
 
     ProductionRequest request = DefaultProductionRequest(type);
-    request.tv = choose(options, QStringLiteral("tv"), request.tv,
-                        {{QStringLiteral("PAL"), TvSystem::Pal}, {QStringLiteral("NTSC"), TvSystem::Ntsc}});
-    request.quality = choose(options, QStringLiteral("quality"), request.quality,
-                             {{QStringLiteral("biaoqing"), PictureQuality::Standard},
-                              {QStringLiteral("gaoqing"), PictureQuality::High},
-                              {QStringLiteral("chaoqing"), PictureQuality::Super}});
-    request.sync = choose(
-        options, QStringLiteral("sync"), request.sync,
-        {{QStringLiteral("template"), SyncMode::Template}, {QStringLiteral("music"), SyncMode::Music}});
+    request.tv = choose(options, QStringLiteral("tv"), request.tv, TvSystemChoices());
+    request.quality = choose(options, QStringLiteral("quality"), request.quality, PictureQualityChoices());
+    request.sync = choose(options, QStringLiteral("sync"), request.sync, SyncModeChoices());
     request.size = options.size(QStringLiteral("size"), request.size);
     request.outputPath = QFileInfo(options.required("out")).absoluteFilePath();
     request.albumFile = QFileInfo(options.positional().first()).absoluteFilePath();

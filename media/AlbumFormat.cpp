@@ -1,46 +1,31 @@
 #include "media/AlbumFormat.h"
 
-#include <array>
+#include "media/ProductionOptions.h"
 
 namespace lumiset {
-namespace {
-
-template <typename Enum, size_t N>
-std::optional<Enum> findWord(const std::array<const char*, N>& words, const QString& word) {
-    for (size_t i = 0; i < N; ++i)
-        if (word == QLatin1String(words[i]))
-            return Enum(i);
-    return std::nullopt;
-}
-
-constexpr std::array<const char*, 7> typeWords{"VCD", "SVCD", "DVD", "AVI", "WMV", "MP4", "MOV"};
-constexpr std::array<const char*, 2> tvWords{"PAL", "NTSC"};
-constexpr std::array<const char*, 3> qualityWords{"biaoqing", "gaoqing", "chaoqing"};
-
-} // namespace
 
 QString AlbumTypeWord(AlbumType type) {
-    return QLatin1String(typeWords[size_t(type)]);
+    return ChoiceOf(AlbumTypeChoices(), type).word;
 }
 
 std::optional<AlbumType> AlbumTypeFromWord(const QString& word) {
-    return findWord<AlbumType>(typeWords, word);
+    return ChoiceFromWord(AlbumTypeChoices(), word);
 }
 
 QString TvSystemWord(TvSystem system) {
-    return QLatin1String(tvWords[size_t(system)]);
+    return ChoiceOf(TvSystemChoices(), system).word;
 }
 
 std::optional<TvSystem> TvSystemFromWord(const QString& word) {
-    return findWord<TvSystem>(tvWords, word);
+    return ChoiceFromWord(TvSystemChoices(), word);
 }
 
 QString PictureQualityWord(PictureQuality quality) {
-    return QLatin1String(qualityWords[size_t(quality)]);
+    return ChoiceOf(PictureQualityChoices(), quality).word;
 }
 
 std::optional<PictureQuality> PictureQualityFromWord(const QString& word) {
-    return findWord<PictureQuality>(qualityWords, word);
+    return ChoiceFromWord(PictureQualityChoices(), word);
 }
 
 QList<QSize> OutputSizes(AlbumType type) {

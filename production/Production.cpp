@@ -6,97 +6,27 @@
 #include "core/TextHelpers.h"
 #include "core/Words.h"
 #include "media/AlbumEncoder.h"
-#include "media/EncoderPresets.h"
 #include "media/FrameConverter.h"
 #include "media/MusicFile.h"
 #include "production/FramePainter.h"
 #include "production/OrderedFrameQueue.h"
 #include "production/OutputRefusal.h"
+#include "production/ProductionProfile.h"
 #include "production/ProductionSources.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <mutex>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace lumiset {
 
 namespace {
 
 constexpr int kMaxLogLines = 32000;
-
-// Two composers on two cores: disc encoders are cheap, so composing is what takes the time there; with
-// the other encoders, frames heavy with effects would otherwise keep a busy encoder waiting. x264 above
-// 1280 x 720 spreads its own work over both cores already, and a second composer's player and pictures
-// (over 100 MB at 1920 x 1080) would cost memory without making the run faster.
-int ComposerCount(const ProductionRequest& request) {
-    const bool x264 = request.type == AlbumType::MP4 || request.type == AlbumType::MOV;
-    return x264 && request.size.width() > 1280 ? 1 : 2;
-}
-
-// Disc encoders are cheap and the composers keep the cores busy: threads of the encoder's own on those
-// cores only hand its slices back and forth (a DVD was produced about 3 % faster with one, and with half
-// the switches between threads).
-int EncoderThreads(const ProductionRequest& request, int composerCount) {
-    if (!IsDiscType(request.type))
-        return 0; // the encoder's own choice
-    return std::clamp(QThread::idealThreadCount() - composerCount, 1, 4);
-}
-
-// How many frames in a row each composer paints. A painter that paints neighbouring frames finds its
-// player's kept layers and the effect frames of the frame before still in place: on discs, where
-// composing sets the pace, runs of half a second made productions about a tenth faster than taking
-// frames in turns (measured in pairs of runs). Each run waits in the queue for the one before it, so
-// the queue holds two runs; at larger sizes, where the encoder sets the pace, frames go in turns.
-int ComposerRun(const ProductionRequest& request) {
-    return IsDiscType(request.type) ? 12 : 1;
-}
-
-// Discs code a small frame (720 × 576 at most): composing a larger album size only for the encoder to
-// shrink it costs time for detail no viewer gets. The album is laid out at the smallest size of its own
-// shape that still gives every coded pixel, in square pixels, at least one composed pixel, and painted
-// straight at the size of its place in the coded picture, whose pixels are narrower or wider than square:
-// the encoder then only converts the colours.
-FrameShape CompositionShape(const ProductionRequest& request) {
-    if (!IsDiscType(request.type))
-        return request.size;
-    const VideoPlan video = PlanEncoding({request.type, request.tv, request.quality, request.size}).video;
-    const double codedWidth = video.picture.width() * av_q2d(video.sampleAspect);
-    const double scale =
-        std::max(codedWidth / request.size.width(), double(video.picture.height()) / request.size.height());
-    const auto even = [](double side) { return std::max(2, 2 * int(std::ceil(side / 2))); };
-    const QSize shown = scale >= 1
-                            ? request.size
-                            : QSize(even(request.size.width() * scale), even(request.size.height() * scale));
-    const QSize coded = PlanEncoding({request.type, request.tv, request.quality, shown}).video.picture.size();
-    if (qint64(coded.width()) * coded.height() >= qint64(shown.width()) * shown.height())
-        return shown;
-    return FrameShape(coded, shown);
-}
-
-// Frames, photos being decoded, kept layers and effect frames of a megabyte and more come and go all
-// through a production. Up to 1280 x 720 glibc's heaps keep them when freed: taking each afresh from the
-// system faulted in every page again, a quarter of a DVD production's time and 5 % of a 1280 x 720 one
-// (for about 30 MB more at the peak). Above that size they go straight back to the system, as the memory
-// budget there needs: kept in per-thread heaps they pile up (about 40 MB more at 1920 x 1080).
-void SetBigBufferHandling(QSize frame) {
-#ifdef __GLIBC__
-    const int threshold = IsLargeFrame(frame) ? 1 << 20 : 32 << 20;
-    mallopt(M_MMAP_THRESHOLD, threshold);
-    mallopt(M_TRIM_THRESHOLD, 2 * threshold); // glibc's own ratio
-#else
-    Q_UNUSED(frame);
-#endif
-}
 
 QString TimeText(qint64 milliseconds) {
     return SecondsToClock(std::max<qint64>(milliseconds, 0) / 1000);
@@ -110,15 +40,14 @@ using PictureQueue = OrderedFrameQueue<FrameHolder>;
 // They run on threads of Qt's global pool. Qt's raster engine hands the rows of a large drawing from any
 // other thread to that pool in pieces and waits for them; with both cores already busy composing and
 // encoding, that only adds hand-overs (about a tenth of a disc production's time). Drawing on a pool
-// thread is done where it is asked for. The pool grows by the composers, so Qt's other work still has
-// its threads.
+// thread is done where it is asked for. The run's settings grow the pool by the composers, so Qt's other
+// work still has its threads.
 class Composers {
 public:
     Composers(ProductionSources& sources, const EncoderSettings& settings, PictureQueue& queue, int count,
               int runLength)
         : queue_(queue), count_(count), run_(runLength) {
         QThreadPool* pool = QThreadPool::globalInstance();
-        pool->setMaxThreadCount(std::max(pool->maxThreadCount(), count + QThread::idealThreadCount()));
         for (int index = 0; index < count; ++index)
             pool->start([this, &sources, settings, index, count] {
                 run(sources, settings, index, count);
@@ -230,9 +159,10 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
     const ProductionPlan plan = PlanProduction(album, catalogue, request.sync, MusicLengthMilliseconds, stop);
     if (job.stopRequested())
         return JobOutcome::stopped();
-    const FrameShape composed = CompositionShape(request);
-    SetBigBufferHandling(composed.shown);
-    const int composerCount = ComposerCount(request);
+    const ProductionProfile profile = DecideProfile(request);
+    const RunSettingsScope runSettings(profile);
+    const FrameShape composed = profile.composed;
+    const int composerCount = profile.composers;
     // Where memory allows a third set of template pictures, the next template's photos are decoded while
     // the one before plays, instead of holding up both composers and leaving the encoder without frames.
     const auto ahead =
@@ -252,17 +182,15 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
         if (song.frames > 0)
             audio.append({song.path, song.frames});
     const EncoderSettings settings{request.type, request.tv, request.quality, composed.shown,
-                                   EncoderThreads(request, composerCount)};
+                                   profile.encoderThreads};
     AlbumEncoder encoder(settings, request.outputPath, audio, total);
     out.append(QStringLiteral("Total frames:  %1").arg(total));
     out.append(QStringLiteral("Total samples: %1").arg(encoder.totalAudioSamples()));
     out.append(QStringLiteral("Preparing conversion..."));
     out.append(QStringLiteral("Starting conversion..."));
 
-    // A run of frames in reach of each composer, and two frames more; a lone composer (at large sizes,
-    // where every frame weighs megabytes) one more than it paints.
-    const int runLength = ComposerRun(request);
-    PictureQueue queue(composerCount == 1 ? 2 : 2 + composerCount * runLength);
+    const int runLength = profile.runLength;
+    PictureQueue queue(profile.queueCapacity());
     QElapsedTimer clock;
     clock.start();
     qint64 lastLog = -1000;

@@ -6,6 +6,7 @@
 #include "core/JobOutcome.h"
 #include "core/TemplateCatalogue.h"
 #include "media/AlbumFormat.h"
+#include "media/ProductionOptions.h"
 #include "production/ProductionPlan.h"
 
 #include <QMutex>
@@ -19,9 +20,9 @@ class Job;
 
 struct ProductionRequest {
     AlbumType type = AlbumType::MOV;
-    TvSystem tv = TvSystem::Pal;
-    PictureQuality quality = PictureQuality::High;
-    SyncMode sync = SyncMode::Template;
+    TvSystem tv = DefaultChoice(TvSystemChoices());
+    PictureQuality quality = DefaultChoice(PictureQualityChoices());
+    SyncMode sync = DefaultChoice(SyncModeChoices());
     QSize size;         // the size the album is composed at: one of OutputSizes(type)
     QString outputPath; // the video file to write
     QString albumFile;  // the album's own file, when it has one: never written over

@@ -1,4 +1,5 @@
 #include "media/AlbumFormat.h"
+#include "media/ProductionOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,37 @@ TEST(AlbumFormat, EveryWordNamesItsChoiceAndOnlyThat) {
         EXPECT_FALSE(TvSystemFromWord(QString::fromUtf8(word))) << word;
         EXPECT_FALSE(PictureQualityFromWord(QString::fromUtf8(word))) << word;
     }
+}
+
+// The windows show these lists and the command line parses them: every value once, one default where a
+// choice has one, and the captions and controls the windows are known by.
+TEST(ProductionOptions, ListEveryValueOnceWithItsDefault) {
+    const auto check = [](const auto& choices, int values, bool hasDefault) {
+        EXPECT_EQ(choices.size(), values);
+        int defaults = 0;
+        for (const auto& choice : choices) {
+            EXPECT_EQ(ChoiceFromWord(choices, choice.word), choice.value) << choice.word.toStdString();
+            EXPECT_EQ(&ChoiceOf(choices, choice.value), &choice);
+            EXPECT_FALSE(choice.caption.isEmpty());
+            EXPECT_FALSE(choice.control.isEmpty());
+            defaults += choice.isDefault;
+        }
+        EXPECT_EQ(defaults, hasDefault ? 1 : 0);
+    };
+    check(AlbumTypeChoices(), 7, false);
+    check(TvSystemChoices(), 2, true);
+    check(PictureQualityChoices(), 3, true);
+    check(SyncModeChoices(), 2, true);
+
+    EXPECT_EQ(DefaultChoice(TvSystemChoices()), TvSystem::Pal);
+    EXPECT_EQ(DefaultChoice(PictureQualityChoices()), PictureQuality::High);
+    EXPECT_EQ(DefaultChoice(SyncModeChoices()), SyncMode::Template);
+    EXPECT_EQ(ChoiceOf(AlbumTypeChoices(), AlbumType::DVD).caption, "支持DVD格式相册 － 推荐使用");
+    EXPECT_EQ(ChoiceOf(SyncModeChoices(), SyncMode::Music).caption, "随音乐文件同步  (模板循环)");
+    EXPECT_EQ(ChoiceOf(PictureQualityChoices(), PictureQuality::Standard).control,
+              "RadioButton_yiban_huazhi");
+    EXPECT_EQ(ChoiceFromWord(SyncModeChoices(), "MUSIC", Qt::CaseInsensitive), SyncMode::Music);
+    EXPECT_FALSE(ChoiceFromWord(SyncModeChoices(), "MUSIC"));
 }
 
 struct SizeTableCase {
