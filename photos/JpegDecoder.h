@@ -17,7 +17,7 @@ struct DecodedJpeg {
 
 // A progressive JPEG (or one that codes its colours in scans of their own) is held whole by libjpeg while
 // it is read, two bytes for every stored sample, however small it is shown: 256 MiB of them allows about
-// 85 megapixels with the usual half-resolution colour (4:2:0), 42 with full-resolution colour.
+// 89 megapixels with the usual half-resolution colour (4:2:0), 44 with full-resolution colour.
 constexpr qint64 kMaxWholeJpegBytes = qint64(256) << 20;
 
 // Asked between batches of rows and scans; true ends the decoding with an Error.
