@@ -405,6 +405,7 @@ TEST_F(MainWindowTest, PreviewFromThePhotoListOpensTheSelectedPhotosTemplatesThe
     addPhotos(3);
     QList<int> previewed;
     window->setTemplatePreviewOpener([&](int row) { previewed << row; });
+    window->applyWindowMode(QStringLiteral("fangda_chuangkou")); // where the photo list shows
     QMenu* menu = window->findChild<QMenu*>(QStringLiteral("PopupMenu_zhaopian_liebiao"));
     ASSERT_NE(menu, nullptr);
     QAction* preview = menu->actions().first();

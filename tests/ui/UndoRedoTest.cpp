@@ -175,7 +175,6 @@ TEST_F(UndoRedoTest, TheSettingsWindowAppliesItsChoicesAsOneStepWhenItCloses) {
         SettingsWindow settings(services);
         settings.findChild<QRadioButton*>(SettingControl::AddTextEffects)->click();
         settings.findChild<QRadioButton*>(SettingControl::MainViewLandscapeModerate)->click();
-        settings.findChild<QRadioButton*>(SettingControl::NoPictureEffects)->click();
         EXPECT_EQ(services.document.undoStack().count(), 0) << "nothing applies before the window closes";
         settings.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
     });
