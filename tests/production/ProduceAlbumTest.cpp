@@ -1,13 +1,17 @@
 #include "core/Error.h"
 #include "core/Job.h"
+#include "core/JobRunner.h"
+#include "core/Package.h"
 #include "core/Words.h"
 #include "production/Production.h"
 #include "tests/media/AudioFixtures.h"
 #include "tests/media/MediaProbe.h"
 #include "tests/production/ProductionFixture.h"
+#include "tests/support/JpegFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace lumiset::test {
@@ -125,6 +129,45 @@ TEST_F(ProduceAlbumTest, StopLeavesNoFile) {
     const JobOutcome outcome = produce(job);
     EXPECT_TRUE(outcome.isStopped());
     EXPECT_TRUE(outputFolder().isEmpty()) << outputFolder().join(' ').toStdString();
+}
+
+// The second template's movie is damaged: the composers fail once the first template's frames are in the
+// encoder. The production ends as failed with a message naming the movie, and leaves no file.
+TEST(ProduceAlbumFailure, AComposerFailingPartWayEndsWithAMessageAndNoFile) {
+    ProductionWorld world;
+    Album album;
+    world.addTemplate(QStringLiteral("好"), 30, "|zp_1|", "|0|", "|0|", HandOverMovie(30));
+    world.addTemplate(QStringLiteral("坏"), 30, "|zp_1|", "|0|", "|0|",
+                      R"({"v":"5.7.0","fr":25,"ip":0,"op":)");
+    world.tree.write(
+        QStringLiteral("korvel/wj_0_or_3_3/wj_0_or_3_3_d.rar"),
+        EncodePackage(R"({"v":"5.7.0","fr":25,"ip":0,"op":150,"w":1920,"h":1080,"layers":[]})", 16));
+    for (int number : {0, 1}) {
+        const int used = world.useTemplate(album, number, Words::LandscapeCategory);
+        QImage photo(64, 36, QImage::Format_RGB32);
+        photo.fill(Qt::green);
+        world.addSlot(album, used, "zp_1",
+                      world.tree.write(QStringLiteral("p%1.jpg").arg(number), EncodeJpeg(photo)),
+                      {0, 0, 1920, 1080});
+    }
+    album.photos.appendRow({"1", "p", ".jpg", "64", "36", "/p.jpg", Words::Placed});
+    ProductionRequest request = DefaultProductionRequest(AlbumType::MP4);
+    request.size = {320, 176};
+    request.outputPath = world.tree.file("out/album.mp4");
+    QDir().mkpath(world.tree.file("out"));
+
+    int framesEncoded = 0;
+    Job job([&](int position, int, const QString&) { framesEncoded = std::max(framesEncoded, position); });
+    const JobOutcome outcome = RunJobHere(
+        album,
+        [&](const Album& a, Job& control) {
+            return ProduceAlbum(a, world.catalogue(), world.paths(), request, control);
+        },
+        job);
+    ASSERT_EQ(outcome.status, JobOutcome::Status::Failed) << outcome.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(outcome.messages.join(u'\n').contains("t002")) << "the message names the damaged movie";
+    EXPECT_GT(framesEncoded, 0) << "the failure came before any frame: not part-way";
+    EXPECT_TRUE(QDir(world.tree.file("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ProduceAlbumTest, MissingPhotoAndDamagedSongGiveWarningsNotFailures) {
