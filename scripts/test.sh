@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (including the formatting check), then builds the core and the
-# player alone without Qt Widgets and runs the small program that uses them.
+# Sets up, builds and runs every test (including the formatting check), then builds every library below
+# the windows without Qt Widgets and runs the small program that uses them.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/build.sh"
