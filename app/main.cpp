@@ -5,7 +5,7 @@
 
 #include "core/Error.h"
 #include "ui/DesktopWindows.h"
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 #include "ui/startup/DesktopStartup.h"
 
 #include <QApplication>

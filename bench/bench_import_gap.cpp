@@ -9,8 +9,8 @@
 #include "core/SystemSettings.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TemplateFixture.h"
-#include "ui/Theme.h"
-#include "ui/windows/PhotoWindow.h"
+#include "ui/kit/Theme.h"
+#include "ui/photos/PhotoWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "core/Package.h"
 #include "player/AnimationPlayer.h"
 #include "tests/support/TemplateFixture.h"
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 #include "ui/startup/DesktopStartup.h"
 #include "ui/startup/SplashPicture.h"
 

@@ -1,7 +1,5 @@
 #include "core/Session.h"
 
-#include "core/Words.h"
-
 namespace lumiset {
 
 Session::Session(AlbumDocument& document, QObject* parent)
@@ -17,21 +15,11 @@ Session::Session(AlbumDocument& document, QObject* parent)
     });
 }
 
-bool Session::isPlaying() const {
-    return state.Edit_tuichu == Words::Playing;
-}
-
-int Session::selectedPhotoRow() const {
-    bool ok = false;
-    const int row = state.Edit_hangshu.toInt(&ok);
-    return ok && row >= 0 ? row : -1;
-}
-
 void Session::selectPhotoRow(int row) {
-    const QString word = row >= 0 ? QString::number(row) : Words::None;
-    if (word == state.Edit_hangshu)
+    const int next = row >= 0 ? row : -1;
+    if (next == selectedRow_)
         return;
-    state.Edit_hangshu = word;
+    selectedRow_ = next;
     emit selectionChanged();
 }
 

@@ -1,57 +1,36 @@
-// What only the running program needs, shared by its windows: selection, window mode, drag, playback
-// and production flags. None of it belongs to the album, so jobs never copy it and files never store it.
-// Fields keep their original names and words.
+// What only the running program needs, shared by its windows, one typed part per concern: the selection,
+// the page and zoom of the main window, playback and production. None of it belongs to the album, so
+// jobs never copy it and files never store it.
 #pragma once
 
 #include "core/AlbumDocument.h"
+#include "core/AlbumTime.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 namespace lumiset {
 
-struct SessionState {
-    // Main window.
-    QString Edit_tuichu = QStringLiteral("bofang_tingzhi"); // "bofang_kaishi" while the album plays
-    QString Edit_moban_zhen_leijia;                         // frame inside the current animation
-    QString Edit_zong_leijia_zhen;                          // frames shown since play started
-    QString Edit_moban_hanghao_leijia;                      // position in the finished list
-    QString Edit_yinyue_leijia;                             // current song row
-    QString Edit_geci_leijia;                               // current lyric row
-    QString Edit_yinyue_shijian;                            // song position, minutes and seconds
-    QString Edit_sui_yinyue_shijian;                        // seconds of music before the current song
-    QString Edit_huamiantexiao_shijian;                     // picture-effect clock text
-    QString Edit_wenzitexiao_shijian;                       // text-effect clock text
-    QString Edit_huamiantexiao_xiezai = QStringLiteral("xiezai");
-    QString Edit_wenzitexiao_xiezai = QStringLiteral("xiezai");
-    QString Edit_ShockwaveFlash_bofang = QStringLiteral("1");
-    QString Edit_ShockwaveFlash_qi_dong_dong_hua = QStringLiteral("0");
-    QString Edit_kuozhanming_1 = QStringLiteral(".rar");
-    QString Edit_hangshu = QStringLiteral("wu"); // selected photo row or "wu"
-    QString Edit_fangye_hao;                     // current photo page, 0-based
-    QString Edit_Width_01 = QStringLiteral("9");
-    QString Edit_Height_01 = QStringLiteral("9");
-    QString Edit_Image_kongjian = QStringLiteral("wu");
-    QString Edit_tuodong_kaiguan;
-    QString Edit_tuodong_down_x;
-    QString Edit_tuodong_down_y;
-    QString Edit_zidongkongzhi; // deferred command of the main window
-    QString Edit_yinyue_dakai_1ci = QStringLiteral("0");
-    QString Edit_geci_dakai_1ci = QStringLiteral("0");
-    QString Edit_xiangce_leixing;       // "VCD", "SVCD", "DVD", "AVI", "WMV", "MP4", "MOV"
-    QString Edit_xiangce_baocun_weizhi; // output folder
-    QString Edit_zhizuo_kaishi;         // "zhizuo_kaishi" while a production runs
-    QString Edit_zhizuo_zhuan_zhizuo;
-    QString Edit_mcl_caozuo_leixing;
-    QString Edit_wancheng; // "picture_0_wancheng" when a production ends
+// Which photo is chosen (through Session::selectPhotoRow) and which cell the mouse was last over.
+struct SelectionState {
+    int hoveredCell = -1; // 0-based photo cell of the main window, -1 for none
+};
 
-    // Held by the program outside any window.
+// What the main window shows.
+struct ViewState {
+    int page = 0;            // photo page, 0-based
+    QSize displaySize{9, 9}; // size the selected photo is shown at in the main view
     QString windowMode = QStringLiteral("moren_chuangkou"); // "fangda_chuangkou", "quanping_chuangkou"
-    QString deleteRequest;                                  // "shanchu-dange", "shanchu-quanbu", …"-Form2"
-    QString firstPageFlag = QStringLiteral("kaishi");       // "jieshu" after the first photo page
-    int backgroundMovieSwitch = 0;                          // 1 or 2, alternating
+};
 
-    QString Edit_caozuo; // confirmation answer: "yes" or empty
+struct PlaybackState {
+    bool playing = false;                 // most commands that change the album refuse then
+    bool startupAnimationShowing = false; // the start-up movie covers the main view
+};
+
+struct ProductionState {
+    SyncMode sync = SyncMode::Template; // chosen in the synchronisation window
 };
 
 // The session of one run, shared by the windows (passed to them, never a global). It follows the
@@ -62,18 +41,24 @@ class Session : public QObject {
 public:
     explicit Session(AlbumDocument& document, QObject* parent = nullptr);
 
-    SessionState state;
+    SelectionState selection;
+    ViewState view;
+    PlaybackState playback;
+    ProductionState production;
+    // A command another window asks the main window to run once it has closed, by the word the windows
+    // pass for it ("dakai_mobanguanli_anniu": template management); empty for none.
+    QString deferredCommand;
 
-    // Whether the album is playing: most commands that change the album refuse then.
-    bool isPlaying() const;
-    // Edit_hangshu as a row, or -1 for "wu".
-    int selectedPhotoRow() const;
+    bool isPlaying() const { return playback.playing; }
+    // The selected photo row, or -1.
+    int selectedPhotoRow() const { return selectedRow_; }
     void selectPhotoRow(int row);
 
 signals:
     void selectionChanged();
 
 private:
+    int selectedRow_ = -1;
     int photoRows_ = 0;
 };
 

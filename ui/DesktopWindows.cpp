@@ -3,9 +3,9 @@
 #include "application/AppServices.h"
 #include "ui/main_window/MainWindow.h"
 #include "ui/startup/StartupAnimation.h"
-#include "ui/windows/PhotoFilesWindow.h"
-#include "ui/windows/PhotoWindow.h"
-#include "ui/windows/SettingsWindow.h"
+#include "ui/photos/PhotoFilesWindow.h"
+#include "ui/photos/PhotoWindow.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -250,7 +250,6 @@ TEST(Session, DropsThePhotoSelectionWhenPhotoRowsGo) {
     session.selectPhotoRow(2);
     document.modify("delete", [](Album& a) { RemoveRows(a, TableId::Photos, {0}); });
     EXPECT_EQ(session.selectedPhotoRow(), -1);
-    EXPECT_EQ(session.state.Edit_hangshu, "wu");
 }
 
 // Counts its steps; stops when asked.

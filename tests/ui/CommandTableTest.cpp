@@ -46,7 +46,7 @@ TEST(CommandTable, RefusesByTheNeedsOfEachCommandInTheirOrder) {
     Album withPhotos;
     withPhotos.photos.appendRow({"1", "a", ".jpg", "4", "3", "/a.jpg", ""});
     EXPECT_EQ(RefusalOf(CommandId::Play, withPhotos, session), QStringLiteral("没有添加模板文件！"));
-    session.state.Edit_tuichu = Words::Playing;
+    session.playback.playing = true;
     for (CommandId id : {CommandId::NextPage, CommandId::Undo, CommandId::Redo, CommandId::ClearAlbum,
                          CommandId::Settings, CommandId::SaveAlbum})
         EXPECT_EQ(RefusalOf(id, empty, session), playing) << InfoOf(id).caption().toStdString();

@@ -1,5 +1,5 @@
-#include "ui/FramedWindow.h"
-#include "ui/Theme.h"
+#include "ui/kit/FramedWindow.h"
+#include "ui/kit/Theme.h"
 
 #include "tests/ui/UiEvents.h"
 

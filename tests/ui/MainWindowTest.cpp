@@ -7,7 +7,7 @@
 #include "tests/support/TemplateFixture.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
-#include "ui/PhotoTileList.h"
+#include "ui/photos/PhotoTileList.h"
 #include "ui/main_window/MainViewFit.h"
 
 #include <QAction>
@@ -188,18 +188,18 @@ TEST_F(MainWindowTest, ZoomingOutNineTimesWorksTheTenthSaysSoAndRestoresTheDefau
     ASSERT_EQ(workspace.session.selectedPhotoRow(), 0);
     for (int i = 1; i <= 9; ++i) {
         EXPECT_TRUE(run(QStringLiteral("缩小"), 0).isEmpty()) << i;
-        EXPECT_EQ(workspace.session.state.Edit_Width_01.toInt(), 794 - 80 * i);
-        EXPECT_EQ(workspace.session.state.Edit_Height_01.toInt(), (794 - 80 * i) * 450 / 800);
+        EXPECT_EQ(workspace.session.view.displaySize.width(), 794 - 80 * i);
+        EXPECT_EQ(workspace.session.view.displaySize.height(), (794 - 80 * i) * 450 / 800);
     }
     EXPECT_EQ(run(QStringLiteral("缩小")),
               QStringList{QStringLiteral("不能再缩小了,点[确定]按钮，照片大小恢复到默认大小！")});
-    EXPECT_EQ(workspace.session.state.Edit_Width_01, QStringLiteral("794"));
-    EXPECT_EQ(workspace.session.state.Edit_Height_01, QStringLiteral("444"));
+    EXPECT_EQ(workspace.session.view.displaySize.width(), 794);
+    EXPECT_EQ(workspace.session.view.displaySize.height(), 444);
 
     run(QStringLiteral("放大"), 0);
-    EXPECT_EQ(workspace.session.state.Edit_Width_01, QStringLiteral("874"));
+    EXPECT_EQ(workspace.session.view.displaySize.width(), 874);
     run(QStringLiteral("默认"), 0);
-    EXPECT_EQ(workspace.session.state.Edit_Width_01, QStringLiteral("794"));
+    EXPECT_EQ(workspace.session.view.displaySize.width(), 794);
 }
 
 TEST_F(MainWindowTest, TheShownPhotoFollowsTheMouseWhileTheButtonIsHeld) {
@@ -246,12 +246,12 @@ TEST_P(Refusals, SayWhyAndChangeNothing) {
     if (c.select)
         workspace.session.selectPhotoRow(0);
     if (c.playing)
-        workspace.session.state.Edit_tuichu = Words::Playing;
-    const QString width = workspace.session.state.Edit_Width_01;
+        workspace.session.playback.playing = true;
+    const int width = workspace.session.view.displaySize.width();
     EXPECT_EQ(run(QString::fromUtf8(c.command)), QStringList{c.message});
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(window->page(), 0);
-    EXPECT_EQ(workspace.session.state.Edit_Width_01, width);
+    EXPECT_EQ(workspace.session.view.displaySize.width(), width);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, Refusals,
@@ -331,6 +331,11 @@ TEST(MainWindow, TheTotalClockCountsTheFramesOfCompleteTemplatesAndTheEnding) {
     workspace.document.apply(QStringLiteral("模板"), next);
     // 1000 + 350 + 150 frames at 25 a second: one minute.
     EXPECT_EQ(total->text(), QStringLiteral("00:01:00"));
+    // Under music sync the music sets the length, which playback measures: the clock rests until then.
+    workspace.session.production.sync = SyncMode::Music;
+    window.setWindowOpener(CommandId::Sync, [] {});
+    window.command(CommandId::Sync)->trigger();
+    EXPECT_EQ(total->text(), QStringLiteral("00:00:00"));
 }
 
 struct ModeCase {
@@ -344,8 +349,8 @@ TEST_P(TitleBarDoubleClick, SwitchesBetweenTheDefaultWindowAndFullScreen) {
     window->applyWindowMode(QString::fromLatin1(GetParam().from));
     SendMouse(child(QStringLiteral("Image_zhong1")), QEvent::MouseButtonDblClick, QPoint(20, 10),
               Qt::LeftButton);
-    EXPECT_EQ(workspace.session.state.windowMode, QString::fromLatin1(GetParam().to));
-    if (workspace.session.state.windowMode == QLatin1String("moren_chuangkou")) {
+    EXPECT_EQ(workspace.session.view.windowMode, QString::fromLatin1(GetParam().to));
+    if (workspace.session.view.windowMode == QLatin1String("moren_chuangkou")) {
         EXPECT_EQ(window->size(), QSize(1189, 695));
         EXPECT_TRUE(child(QStringLiteral("Image1"))->isVisible());
     } else {
@@ -424,10 +429,10 @@ TEST_F(MainWindowTest, TheDeferredCommandOpensTemplateManagementOnlyWhileItIsSti
     addPhotos(1);
     int opened = 0;
     window->setWindowOpener(CommandId::ManageTemplates, [&] { ++opened; });
-    workspace.session.state.Edit_zidongkongzhi = QStringLiteral("dakai_mobanguanli_anniu");
+    workspace.session.deferredCommand = QStringLiteral("dakai_mobanguanli_anniu");
     window->scheduleDeferredCommand();
     EXPECT_TRUE(WaitFor([&] { return opened == 1; }));
-    workspace.session.state.Edit_zidongkongzhi.clear();
+    workspace.session.deferredCommand.clear();
     window->scheduleDeferredCommand();
     WaitFor([] { return false; }, 50);
     EXPECT_EQ(opened, 1);

@@ -1,4 +1,4 @@
-#include "ui/windows/PhotoFilesWindow.h"
+#include "ui/photos/PhotoFilesWindow.h"
 
 #include "application/AppServices.h"
 #include "core/Columns.h"
@@ -7,7 +7,7 @@
 #include "tests/support/TempTree.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
-#include "ui/PhotoTileList.h"
+#include "ui/photos/PhotoTileList.h"
 
 #include <QAction>
 #include <QEvent>

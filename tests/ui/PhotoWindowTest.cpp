@@ -1,4 +1,4 @@
-#include "ui/windows/PhotoWindow.h"
+#include "ui/photos/PhotoWindow.h"
 
 #include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
@@ -13,7 +13,7 @@
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
 #include "ui/dialogs/ProgressWindow.h"
-#include "ui/windows/PhotoDetailsPanel.h"
+#include "ui/photos/PhotoDetailsPanel.h"
 
 #include <QLabel>
 #include <QLineEdit>

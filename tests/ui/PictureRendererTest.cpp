@@ -1,4 +1,4 @@
-#include "ui/PictureRenderer.h"
+#include "ui/kit/PictureRenderer.h"
 
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"

@@ -105,7 +105,7 @@ TEST(StartupAnimation, PlaysOverTheWholeMainViewAndLoops) {
 
     StartupAnimation* animation = StartupAnimation::cover(host.view, folder.paths, folder.holder.session);
     ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(folder.holder.session.state.Edit_ShockwaveFlash_qi_dong_dong_hua, QStringLiteral("0"));
+    EXPECT_TRUE(folder.holder.session.playback.startupAnimationShowing);
     EXPECT_EQ(animation->objectName(), QStringLiteral("ScrollBox_qi_dong_dong_hua"));
     EXPECT_EQ(animation->mapTo(&host.window, QPoint(0, 0)), host.view->geometry().topLeft());
     EXPECT_EQ(animation->size(), host.view->size());
@@ -152,7 +152,7 @@ TEST(StartupAnimation, TakesNoInputAndStopFreesItAndGivesTheViewBack) {
     EXPECT_FALSE(animation->hasFocus());
 
     animation->stop();
-    EXPECT_EQ(folder.holder.session.state.Edit_ShockwaveFlash_qi_dong_dong_hua, QStringLiteral("1"));
+    EXPECT_FALSE(folder.holder.session.playback.startupAnimationShowing);
     EXPECT_FALSE(animation->isVisible());
     // Freed from the event loop (which a test without a running loop lets run explicitly).
     ASSERT_TRUE(WaitFor([&] {
@@ -223,7 +223,7 @@ TEST_P(StartupAnimationRefused, LeavesTheViewAsItIsAndLogsWhy) {
     warnings = nullptr;
 
     EXPECT_EQ(animation, nullptr);
-    EXPECT_EQ(holder.session.state.Edit_ShockwaveFlash_qi_dong_dong_hua, QStringLiteral("1"));
+    EXPECT_FALSE(holder.session.playback.startupAnimationShowing);
     EXPECT_EQ(host.view->findChild<QWidget*>(QStringLiteral("ScrollBox_qi_dong_dong_hua")), nullptr);
     ASSERT_EQ(logged.size(), 1);
     EXPECT_THAT(logged.first().toStdString(), HasSubstr("wj_0_or_2_2_d.rar"));

@@ -130,7 +130,7 @@ TEST(Startup, ClearsTheLastRunThenLoadsTheCatalogueThenShowsTheMainWindowInstead
     EXPECT_FALSE(real.splash()->isVisible());
     ASSERT_NE(real.mainWindow(), nullptr);
     EXPECT_TRUE(real.mainWindow()->isVisible());
-    EXPECT_EQ(real.workspace()->session.state.windowMode, QStringLiteral("moren_chuangkou"));
+    EXPECT_EQ(real.workspace()->session.view.windowMode, QStringLiteral("moren_chuangkou"));
 }
 
 TEST(Startup, TheSplashShowsItsPictureWithTheBarAlongItsBottomEdge) {

@@ -1,5 +1,5 @@
 // Every window test runs in the dressed program, as the user sees it.
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

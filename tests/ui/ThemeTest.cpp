@@ -1,5 +1,5 @@
-#include "ui/Theme.h"
-#include "ui/WrappingLabel.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/WrappingLabel.h"
 #include "ui/dialogs/MessageBox.h"
 
 #include "core/Fonts.h"

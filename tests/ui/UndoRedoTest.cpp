@@ -8,10 +8,10 @@
 #include "tests/support/TempTree.h"
 #include "tests/support/TemplateFixture.h"
 #include "tests/ui/ModalDriver.h"
-#include "ui/ValueEditor.h"
+#include "ui/kit/ValueEditor.h"
 #include "ui/main_window/MainWindow.h"
-#include "ui/windows/PhotoWindow.h"
-#include "ui/windows/SettingsWindow.h"
+#include "ui/photos/PhotoWindow.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -209,7 +209,7 @@ TEST_F(UndoRedoTest, ASliderDragIsOneStepAndTheNextDragAnother) {
 TEST_F(UndoRedoTest, UndoIsRefusedWhileTheAlbumPlays) {
     importThroughPhotoWindow(photos());
     const Album imported = services.document.album();
-    services.session.state.Edit_tuichu = Words::Playing;
+    services.session.playback.playing = true;
     QStringList seen;
     {
         ModalDriver user([&](QWidget* modal) {

@@ -1,7 +1,7 @@
 #include "ui/dialogs/MessageFrame.h"
 
-#include "ui/Theme.h"
-#include "ui/WrappingLabel.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/WrappingLabel.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 // up to most of the screen's height, beyond which the message scrolls. Nothing is ever cut off.
 #pragma once
 
-#include "ui/FramedWindow.h"
+#include "ui/kit/FramedWindow.h"
 
 #include <QSize>
 

@@ -6,7 +6,7 @@
 #pragma once
 #include "core/JobOutcome.h"
 #include "core/JobRunner.h"
-#include "ui/FramedWindow.h"
+#include "ui/kit/FramedWindow.h"
 
 class QLabel;
 class QProgressBar;

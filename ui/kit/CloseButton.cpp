@@ -1,6 +1,6 @@
-#include "ui/CloseButton.h"
+#include "ui/kit/CloseButton.h"
 
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "ui/FramedWindow.h"
+#include "ui/kit/FramedWindow.h"
 
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

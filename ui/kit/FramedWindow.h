@@ -11,8 +11,8 @@
 // resize(); the chrome follows every resize.
 #pragma once
 
-#include "ui/CloseButton.h"
-#include "ui/WindowDrag.h"
+#include "ui/kit/CloseButton.h"
+#include "ui/kit/WindowDrag.h"
 
 #include <QDialog>
 #include <QPoint>

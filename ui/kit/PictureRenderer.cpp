@@ -1,4 +1,4 @@
-#include "ui/PictureRenderer.h"
+#include "ui/kit/PictureRenderer.h"
 
 #include <QDateTime>
 #include <QFileInfo>

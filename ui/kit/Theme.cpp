@@ -1,7 +1,7 @@
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 
 #include "core/Fonts.h"
-#include "ui/ThemePictures.h"
+#include "ui/kit/ThemePictures.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

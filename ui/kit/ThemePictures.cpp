@@ -1,4 +1,4 @@
-#include "ui/ThemePictures.h"
+#include "ui/kit/ThemePictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

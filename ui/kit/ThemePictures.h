@@ -1,7 +1,7 @@
 // Painting of the chrome pictures (Theme::picture keeps them).
 #pragma once
 
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 
 namespace lumiset::ui {
 

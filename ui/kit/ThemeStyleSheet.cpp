@@ -1,5 +1,5 @@
 // The style sheet of the whole program, built from the theme's colours.
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -59,6 +59,9 @@ QListView, QTreeView, QTableView, QListWidget, QTreeWidget, QTableWidget {
     selection-background-color: @rosePale; selection-color: @text; outline: none;
 }
 QTreeView::item, QTableView::item { padding: 3px 2px; }
+QListView#ListView1::item:selected { background: @rosePale; color: @text; border: 2px solid @rose; border-radius: 3px; }
+
+QFrame[marked="true"] { background: @rosePale; border: 2px solid @rose; border-radius: 3px; }
 QHeaderView::section {
     color: @titleText; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @navyLight, stop:1 @navy);
     border: none; border-right: 1px solid @navyDark; padding: 4px 8px;

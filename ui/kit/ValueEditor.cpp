@@ -1,4 +1,4 @@
-#include "ui/ValueEditor.h"
+#include "ui/kit/ValueEditor.h"
 
 #include <QSlider>
 

@@ -1,4 +1,4 @@
-#include "ui/WindowDrag.h"
+#include "ui/kit/WindowDrag.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -3,9 +3,9 @@
 
 #include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
-#include "ui/PhotoTileList.h"
-#include "ui/PictureRenderer.h"
-#include "ui/Theme.h"
+#include "ui/photos/PhotoTileList.h"
+#include "ui/kit/PictureRenderer.h"
+#include "ui/kit/Theme.h"
 
 #include <QAction>
 #include <QFrame>
@@ -400,7 +400,7 @@ QWidget* MainWindow::mainView() const {
 }
 
 bool MainWindow::isLargeMode() const {
-    return workspace_.session.state.windowMode != kModeDefault;
+    return workspace_.session.view.windowMode != kModeDefault;
 }
 
 QRect MainWindow::photoListArea() const {
@@ -412,7 +412,7 @@ void MainWindow::applyWindowMode(const QString& mode) {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect whole = screen ? screen->geometry() : QRect(QPoint(0, 0), kDefaultSize);
     const QRect available = screen ? screen->availableGeometry() : whole;
-    workspace_.session.state.windowMode = mode;
+    workspace_.session.view.windowMode = mode;
     QRect frame;
     if (mode == kModeFullScreen) {
         frame = whole;
@@ -420,7 +420,7 @@ void MainWindow::applyWindowMode(const QString& mode) {
         frame = QRect(0, 0, whole.width() - whole.width() / 20, whole.height() - whole.height() / 10);
         frame.moveCenter(whole.center());
     } else {
-        workspace_.session.state.windowMode = kModeDefault;
+        workspace_.session.view.windowMode = kModeDefault;
         frame = QRect(QPoint(0, 0), kDefaultSize);
         frame.moveCenter(available.center());
     }

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "application/CommandTable.h"
-#include "ui/CloseButton.h"
-#include "ui/WindowDrag.h"
+#include "ui/kit/CloseButton.h"
+#include "ui/kit/WindowDrag.h"
 
 #include <QList>
 #include <QMap>
@@ -70,7 +70,7 @@ public:
     // "moren_chuangkou", "fangda_chuangkou" or "quanping_chuangkou": sizes and lays out the window.
     void applyWindowMode(const QString& mode);
     // Another window asks for a command to run once it has closed: after it set
-    // session.state.Edit_zidongkongzhi to "dakai_mobanguanli_anniu", template management opens as soon as
+    // session.deferredCommand to "dakai_mobanguanli_anniu", template management opens as soon as
     // the event loop is free, if the word is still there then.
     void scheduleDeferredCommand();
     // The photo page shown, 0-based.
@@ -184,6 +184,7 @@ private:
     QPixmap idlePicture_;
     bool showingPhoto_ = false;
     QPoint grabOffset_;
+    bool dragging_ = false; // the left button went down on the shown photo
 
     // Cells and the rest.
     QList<QFrame*> cells_;

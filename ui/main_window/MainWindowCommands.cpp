@@ -7,9 +7,9 @@
 #include "core/TextHelpers.h"
 #include "core/Words.h"
 #include "core/WorkCleanup.h"
-#include "ui/NotYetAvailable.h"
-#include "ui/PhotoCommands.h"
-#include "ui/PhotoTileList.h"
+#include "ui/kit/NotYetAvailable.h"
+#include "ui/photos/PhotoCommands.h"
+#include "ui/photos/PhotoTileList.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressConfirmBox.h"
@@ -133,8 +133,8 @@ void MainWindow::buildCommands() {
 
     // The photo view.
     addCommand(CommandId::ViewPhoto, [this] {
-        const QString cell = workspace_.session.state.Edit_Image_kongjian;
-        const int row = cell.startsWith(QLatin1String("Image")) ? rowOfCell(cell.mid(5).toInt() - 1) : -1;
+        const int cell = workspace_.session.selection.hoveredCell;
+        const int row = cell >= 0 ? rowOfCell(cell) : -1;
         if (row < 0)
             ShowMessage(this, QStringLiteral("没有选中照片文件！"));
         else
@@ -250,15 +250,15 @@ void MainWindow::refreshAfterWindow(const CommandInfo& info) {
     if (info.refreshes(AfterWindow::TotalClock))
         updateTotalClock();
     if (info.refreshes(AfterWindow::FirstPage) && photoCount() > 0) {
-        workspace_.session.state.Edit_fangye_hao = QStringLiteral("0");
+        workspace_.session.view.page = 0;
         drawPage();
         workspace_.session.selectPhotoRow(-1);
     }
 }
 
 void MainWindow::updateTotalClock() {
-    totalClock_->setText(
-        TotalClockText(workspace_.document.album(), workspace_.catalogue, SyncMode::Template));
+    totalClock_->setText(TotalClockText(workspace_.document.album(), workspace_.catalogue,
+                                        workspace_.session.production.sync));
 }
 
 void MainWindow::openAbout() {
@@ -287,7 +287,7 @@ void MainWindow::previewSelectedPhoto() {
 
 void MainWindow::scheduleDeferredCommand() {
     QTimer::singleShot(1, this, [this] {
-        if (workspace_.session.state.Edit_zidongkongzhi == QLatin1String("dakai_mobanguanli_anniu"))
+        if (workspace_.session.deferredCommand == QLatin1String("dakai_mobanguanli_anniu"))
             command(CommandId::ManageTemplates)->trigger();
     });
 }
@@ -342,7 +342,7 @@ void MainWindow::newAlbum() {
     if (!saveChangesFirst())
         return;
     workspace_.document.newAlbum();
-    workspace_.session.state.Edit_fangye_hao = QStringLiteral("0");
+    workspace_.session.view.page = 0;
     drawPage();
 }
 
@@ -358,7 +358,7 @@ void MainWindow::openAlbum() {
         ShowError(this, error);
         return;
     }
-    workspace_.session.state.Edit_fangye_hao = QStringLiteral("0");
+    workspace_.session.view.page = 0;
     drawPage();
 }
 

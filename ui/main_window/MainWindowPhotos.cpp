@@ -1,7 +1,7 @@
 // The photo pages, the cells and the photo shown in the main view, with zoom and dragging.
 #include "application/AppServices.h"
 #include "core/SystemSettings.h"
-#include "ui/PictureRenderer.h"
+#include "ui/kit/PictureRenderer.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/main_window/MainViewFit.h"
 #include "ui/main_window/MainWindow.h"
@@ -33,7 +33,7 @@ int MainWindow::lastPage() const {
 }
 
 int MainWindow::page() const {
-    return workspace_.session.state.Edit_fangye_hao.toInt();
+    return workspace_.session.view.page;
 }
 
 bool MainWindow::isDrawingPage() const {
@@ -64,7 +64,7 @@ void MainWindow::goToPage(int target, QAction* command) {
         ShowMessage(this, QStringLiteral("已经是最后一页了！"));
         return;
     }
-    workspace_.session.state.Edit_fangye_hao = QString::number(target);
+    workspace_.session.view.page = target;
     if (command) {
         command->setEnabled(false);
         drawingCommand_ = command;
@@ -81,7 +81,7 @@ int MainWindow::rowOfCell(int cell) const {
 void MainWindow::drawPage() {
     const Album& album = workspace_.document.album();
     if (page() > lastPage())
-        workspace_.session.state.Edit_fangye_hao = QString::number(lastPage());
+        workspace_.session.view.page = lastPage();
     QList<PictureRequest> requests;
     const QRect area = QRect(QPoint(0, 0), cellPictures_[0]->size())
                            .adjusted(kCellMargin, kCellMargin, -kCellMargin, -kCellMargin);
@@ -105,7 +105,6 @@ void MainWindow::drawPage() {
     }
     // Requests are in cell order, so a request's index is its cell.
     cellRenderer_->render(requests);
-    workspace_.session.state.firstPageFlag = QStringLiteral("jieshu");
 }
 
 void MainWindow::cellRendered(int cell, const QImage& picture) {
@@ -123,11 +122,11 @@ bool MainWindow::cellEvent(int cell, QEvent* event) {
     const int row = rowOfCell(cell);
     switch (event->type()) {
     case QEvent::Enter:
-        workspace_.session.state.Edit_Image_kongjian = QStringLiteral("Image%1").arg(cell + 1);
+        workspace_.session.selection.hoveredCell = cell;
         return false;
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        workspace_.session.state.Edit_Image_kongjian = QStringLiteral("Image%1").arg(cell + 1);
+        workspace_.session.selection.hoveredCell = cell;
         if (mouse->button() == Qt::RightButton) {
             cellMenu_->popup(mouse->globalPosition().toPoint());
             return true;
@@ -165,8 +164,7 @@ void MainWindow::selectPhoto(int row) {
 }
 
 void MainWindow::resetDisplaySize() {
-    workspace_.session.state.Edit_Width_01 = QString::number(view_->width() - 6);
-    workspace_.session.state.Edit_Height_01 = QString::number(view_->height() - 6);
+    workspace_.session.view.displaySize = QSize(view_->width() - 6, view_->height() - 6);
 }
 
 void MainWindow::showIdlePicture() {
@@ -188,8 +186,7 @@ void MainWindow::showSelectedPhoto() {
     }
     const QSize photo(album.photos.cell(row, PhotoCol::Width).toInt(),
                       album.photos.cell(row, PhotoCol::Height).toInt());
-    const QSize display(workspace_.session.state.Edit_Width_01.toInt(),
-                        workspace_.session.state.Edit_Height_01.toInt());
+    const QSize display = workspace_.session.view.displaySize;
     const bool moderate = IsSettingChecked(album.settings, SettingControl::MainViewLandscapeModerate);
     QSize size = MainViewPictureSize(photo, display, moderate);
     if (size.isEmpty())
@@ -210,18 +207,16 @@ void MainWindow::zoom(int steps) {
         ShowMessage(this, kNoSelection);
         return;
     }
-    SessionState& state = workspace_.session.state;
     if (steps == 0) {
         resetDisplaySize();
     } else {
-        const int width = state.Edit_Width_01.toInt() + steps * (view_->width() / 10);
+        const int width = workspace_.session.view.displaySize.width() + steps * (view_->width() / 10);
         const int height = width * view_->height() / view_->width();
         if (width < 0 || height < 0) {
             ShowMessage(this, QStringLiteral("不能再缩小了,点[确定]按钮，照片大小恢复到默认大小！"));
             resetDisplaySize();
         } else {
-            state.Edit_Width_01 = QString::number(width);
-            state.Edit_Height_01 = QString::number(height);
+            workspace_.session.view.displaySize = QSize(width, height);
         }
     }
     showSelectedPhoto();
@@ -229,22 +224,19 @@ void MainWindow::zoom(int steps) {
 
 // The shown photo follows the mouse while the left button is held, keeping where it was grabbed.
 bool MainWindow::viewPictureEvent(QEvent* event) {
-    SessionState& state = workspace_.session.state;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
         grabOffset_ = mouse->position().toPoint();
-        state.Edit_tuodong_kaiguan = QStringLiteral("kai");
-        state.Edit_tuodong_down_x = QString::number(grabOffset_.x());
-        state.Edit_tuodong_down_y = QString::number(grabOffset_.y());
+        dragging_ = true;
         return true;
     }
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (state.Edit_tuodong_kaiguan != QLatin1String("kai") || !(mouse->buttons() & Qt::LeftButton) ||
-            !showingPhoto_ || workspace_.session.selectedPhotoRow() < 0)
+        if (!dragging_ || !(mouse->buttons() & Qt::LeftButton) || !showingPhoto_ ||
+            workspace_.session.selectedPhotoRow() < 0)
             return false;
         viewPicture_->move(viewPicture_->mapToParent(mouse->position().toPoint()) - grabOffset_);
         return true;
@@ -252,7 +244,7 @@ bool MainWindow::viewPictureEvent(QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
-        state.Edit_tuodong_kaiguan = QStringLiteral("guan");
+        dragging_ = false;
         return true;
     default:
         return false;

@@ -1,4 +1,4 @@
-#include "ui/PhotoCommands.h"
+#include "ui/photos/PhotoCommands.h"
 
 #include "application/AlbumCommands.h"
 #include "ui/dialogs/ConfirmBox.h"

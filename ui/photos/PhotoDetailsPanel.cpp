@@ -1,4 +1,4 @@
-#include "ui/windows/PhotoDetailsPanel.h"
+#include "ui/photos/PhotoDetailsPanel.h"
 
 #include "core/Columns.h"
 #include "photos/PhotoFit.h"

@@ -4,7 +4,7 @@
 // is rendered on a worker thread and shown when it arrives; a newer selection makes older ones vanish.
 #pragma once
 
-#include "ui/PictureRenderer.h"
+#include "ui/kit/PictureRenderer.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "ui/windows/PhotoFilesWindow.h"
+#include "ui/photos/PhotoFilesWindow.h"
 
 #include "application/AppServices.h"
 #include "photos/PhotoDeletion.h"
-#include "ui/NotYetAvailable.h"
-#include "ui/PhotoCommands.h"
-#include "ui/PhotoTileList.h"
+#include "ui/kit/NotYetAvailable.h"
+#include "ui/photos/PhotoCommands.h"
+#include "ui/photos/PhotoTileList.h"
 #include "ui/dialogs/MessageBox.h"
 
 #include <QBoxLayout>

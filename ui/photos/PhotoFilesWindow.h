@@ -5,7 +5,7 @@
 // Button5) and the window size ("放大窗口1" Button3, "放大窗口2" Button2, "默认窗口" Button1), and "返回"
 // (Button4). The list's popup menu holds the preview and the two deletions (N1, N2, N3).
 #pragma once
-#include "ui/FramedWindow.h"
+#include "ui/kit/FramedWindow.h"
 
 #include <functional>
 

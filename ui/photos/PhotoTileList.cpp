@@ -1,10 +1,10 @@
-#include "ui/PhotoTileList.h"
+#include "ui/photos/PhotoTileList.h"
 
 #include "application/AppServices.h"
 #include "core/Columns.h"
 #include "photos/PhotoFit.h"
-#include "ui/PictureRenderer.h"
-#include "ui/Theme.h"
+#include "ui/kit/PictureRenderer.h"
+#include "ui/kit/Theme.h"
 
 #include <QAbstractListModel>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "ui/windows/PhotoWindow.h"
+#include "ui/photos/PhotoWindow.h"
 
 #include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
 #include "core/Columns.h"
-#include "ui/PhotoCommands.h"
+#include "ui/photos/PhotoCommands.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressWindow.h"
-#include "ui/windows/PhotoDetailsPanel.h"
+#include "ui/photos/PhotoDetailsPanel.h"
 
 #include <QBoxLayout>
 #include <QFileDialog>

@@ -4,7 +4,7 @@
 // matching run in the progress window; every change is one undoable step of the document. The selected
 // row is the session's, so the main window and this window agree on which photo is meant.
 #pragma once
-#include "ui/FramedWindow.h"
+#include "ui/kit/FramedWindow.h"
 
 #include <QStringList>
 #include <functional>

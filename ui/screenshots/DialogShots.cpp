@@ -1,5 +1,5 @@
 // The dialogs and the theme's controls side by side.
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressConfirmBox.h"

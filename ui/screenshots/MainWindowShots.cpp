@@ -1,5 +1,5 @@
 // The main window in its three modes with the sample photos, and its two title-bar menus open.
-#include "ui/PhotoTileList.h"
+#include "ui/photos/PhotoTileList.h"
 #include "ui/main_window/MainWindow.h"
 #include "ui/screenshots/Shots.h"
 

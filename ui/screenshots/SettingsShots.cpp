@@ -1,6 +1,6 @@
 // The system settings window.
 #include "ui/screenshots/Shots.h"
-#include "ui/windows/SettingsWindow.h"
+#include "ui/settings/SettingsWindow.h"
 
 namespace lumiset::shots {
 

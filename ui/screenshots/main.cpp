@@ -1,7 +1,7 @@
 // Shows each window as a user sees it and saves a picture of the window alone:
 //   lumiset_screenshots OUTDIR
 // scripts/screenshots.sh runs it under Xvfb to remake docs/screenshots.
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 #include "ui/screenshots/Shots.h"
 
 #include <QApplication>

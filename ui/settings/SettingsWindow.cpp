@@ -1,4 +1,4 @@
-#include "ui/windows/SettingsWindow.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include "application/CommandTable.h"
 #include "core/SystemSettings.h"

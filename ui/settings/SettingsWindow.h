@@ -5,8 +5,8 @@
 // it follows the document when the settings change under it (an undo).
 #pragma once
 #include "application/WindowContext.h"
-#include "ui/FramedWindow.h"
-#include "ui/ValueEditor.h"
+#include "ui/kit/FramedWindow.h"
+#include "ui/kit/ValueEditor.h"
 
 #include <QMap>
 

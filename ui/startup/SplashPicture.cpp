@@ -1,6 +1,6 @@
 #include "ui/startup/SplashPicture.h"
 
-#include "ui/Theme.h"
+#include "ui/kit/Theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

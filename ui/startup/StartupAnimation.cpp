@@ -126,12 +126,12 @@ StartupAnimation* StartupAnimation::cover(QWidget* view, const DataPaths& paths,
         const QString why = dynamic_cast<const Error*>(&e) ? static_cast<const Error&>(e).message()
                                                            : QString::fromLocal8Bit(e.what());
         qWarning("lumiset: no start-up animation: %s", qPrintable(why));
-        session.state.Edit_ShockwaveFlash_qi_dong_dong_hua = QStringLiteral("1");
+        session.playback.startupAnimationShowing = false;
         return nullptr;
     }
     auto* animation = new StartupAnimation(view, session);
     animation->play(std::move(player));
-    session.state.Edit_ShockwaveFlash_qi_dong_dong_hua = QStringLiteral("0");
+    session.playback.startupAnimationShowing = true;
     return animation;
 }
 
@@ -180,7 +180,7 @@ void StartupAnimation::showFrame(const QImage& frame) {
 void StartupAnimation::stop() {
     stopRendering();
     hide();
-    session_.state.Edit_ShockwaveFlash_qi_dong_dong_hua = QStringLiteral("1");
+    session_.playback.startupAnimationShowing = false;
     deleteLater();
 }
 

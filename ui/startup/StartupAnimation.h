@@ -24,14 +24,14 @@ namespace lumiset::ui {
 class StartupAnimation : public QWidget {
     Q_OBJECT
 public:
-    // Covers `view` with the playing start-up movie and sets the session's
-    // Edit_ShockwaveFlash_qi_dong_dong_hua to "0". A start-up package that is missing, damaged or not
-    // ours gives no animation: a warning in the log, the flag "1", and null.
+    // Covers `view` with the playing start-up movie and marks it showing in the session's playback
+    // state. A start-up package that is missing, damaged or not ours gives no animation: a warning in
+    // the log, the mark cleared, and null.
     static StartupAnimation* cover(QWidget* view, const DataPaths& paths, Session& session);
     ~StartupAnimation() override;
 
-    // Stops the movie, hides the box and frees it (later, from the event loop), and sets
-    // Edit_ShockwaveFlash_qi_dong_dong_hua to "1". Holders of the pointer must drop it.
+    // Stops the movie, hides the box and frees it (later, from the event loop), and clears the mark.
+    // Holders of the pointer must drop it.
     void stop();
 
     // Frames shown since the movie started.
