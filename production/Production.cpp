@@ -94,6 +94,11 @@ private:
     std::exception_ptr failure_;
 };
 
+// Said however early the stop came, so the user never gets a stop without a word.
+QString StoppedMessage() {
+    return QStringLiteral("相册制作已停止，没有生成视频文件。");
+}
+
 } // namespace
 
 ProductionRequest DefaultProductionRequest(AlbumType type) {
@@ -158,7 +163,7 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
     const StopCheck stop = [&job] { return job.stopRequested(); };
     const ProductionPlan plan = PlanProduction(album, catalogue, request.sync, MusicLengthMilliseconds, stop);
     if (job.stopRequested())
-        return JobOutcome::stopped();
+        return JobOutcome::stopped({StoppedMessage()});
     const ProductionProfile profile = DecideProfile(request);
     const RunSettingsScope runSettings(profile);
     const FrameShape composed = profile.composed;
@@ -172,7 +177,7 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
     try {
         made.emplace(album, catalogue, paths, plan, composed, composerCount, ahead, stop);
     } catch (const ProductionStopped&) {
-        return JobOutcome::stopped();
+        return JobOutcome::stopped({StoppedMessage()});
     }
     ProductionSources& sources = *made;
     const qint64 total = sources.timeline().totalFrames();
@@ -200,7 +205,7 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
         for (qint64 frame = 0; frame < total; ++frame) {
             if (job.stopRequested()) {
                 out.append(QStringLiteral("Conversion ended."));
-                return JobOutcome::stopped({QStringLiteral("相册制作已停止，没有生成视频文件。")});
+                return JobOutcome::stopped({StoppedMessage()});
             }
             std::optional<FrameHolder> picture = queue.take();
             if (!picture) {
@@ -208,7 +213,7 @@ JobOutcome ProduceAlbum(const Album& album, const TemplateCatalogue& catalogue, 
                 if (!job.stopRequested())
                     composers.rethrowFailure();
                 out.append(QStringLiteral("Conversion ended."));
-                return JobOutcome::stopped({QStringLiteral("相册制作已停止，没有生成视频文件。")});
+                return JobOutcome::stopped({StoppedMessage()});
             }
             encoder.addPicture(std::move(*picture));
             const qint64 elapsed = clock.elapsed();
