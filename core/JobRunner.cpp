@@ -24,6 +24,7 @@ JobOutcome RunJobHere(const Album& album, const AlbumJob& job, Job& control) {
 
 JobRunner::JobRunner(QObject* parent) : QObject(parent) {
     qRegisterMetaType<lumiset::JobOutcome>();
+    connect(&flush_, &QTimer::timeout, this, &JobRunner::emitPending);
 }
 
 JobRunner::~JobRunner() {
@@ -41,14 +42,58 @@ void JobRunner::requestStop() {
         control_->requestStop();
 }
 
+void JobRunner::keep(Report report) {
+    if (reportInterval_ <= 0) {
+        QMetaObject::invokeMethod(
+            this, [this, report] { emit progress(report.position, report.maximum, report.text); },
+            Qt::QueuedConnection);
+        return;
+    }
+    std::lock_guard lock(reportMutex_);
+    const auto sameStage = [](const Report& a, const Report& b) {
+        return a.maximum == b.maximum && a.text == b.text;
+    };
+    const bool newStage = !last_ || !sameStage(*last_, report);
+    last_ = report;
+    if (!pending_.empty() && sameStage(pending_.back(), report))
+        pending_.back() = std::move(report);
+    else
+        pending_.push_back(std::move(report));
+    const bool due = !sincePost_.isValid() || sincePost_.elapsed() >= reportInterval_;
+    if (posted_ || (!due && !newStage))
+        return;
+    posted_ = true;
+    sincePost_.start();
+    QMetaObject::invokeMethod(
+        this, [this] { emitPending(); }, Qt::QueuedConnection);
+}
+
+void JobRunner::emitPending() {
+    std::deque<Report> reports;
+    {
+        std::lock_guard lock(reportMutex_);
+        posted_ = false;
+        reports.swap(pending_);
+    }
+    for (const Report& report : reports)
+        emit progress(report.position, report.maximum, report.text);
+}
+
 void JobRunner::start(Album album, AlbumJob job) {
     if (isRunning())
         throw Error(QStringLiteral("另一项操作正在进行, 请等它结束。"));
+    {
+        std::lock_guard lock(reportMutex_);
+        pending_.clear();
+        last_.reset();
+        posted_ = false;
+        sincePost_.invalidate();
+    }
+    if (reportInterval_ > 0)
+        flush_.start(reportInterval_);
     // Progress hops to this object's thread; the job never waits for the interface.
     control_ = std::make_shared<Job>([this](int position, int maximum, const QString& text) {
-        QMetaObject::invokeMethod(
-            this, [this, position, maximum, text] { emit progress(position, maximum, text); },
-            Qt::QueuedConnection);
+        keep({position, maximum, text});
     });
     worker_ = std::thread([this, control = control_, album = std::move(album), job = std::move(job)] {
         JobOutcome outcome = RunJobHere(album, job, *control);
@@ -56,6 +101,8 @@ void JobRunner::start(Album album, AlbumJob job) {
             this,
             [this, outcome = std::move(outcome)] {
                 join();
+                flush_.stop();
+                emitPending(); // the last position comes before the end
                 emit finished(outcome);
             },
             Qt::QueuedConnection);

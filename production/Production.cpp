@@ -141,6 +141,19 @@ void ProductionLog::append(const QString& line) {
     if (lines_.size() >= kMaxLogLines)
         lines_.removeFirst();
     lines_.append(line);
+    ++appended_;
+}
+
+qint64 ProductionLog::appended() const {
+    QMutexLocker lock(&mutex_);
+    return appended_;
+}
+
+QStringList ProductionLog::linesAfter(qint64 count) const {
+    QMutexLocker lock(&mutex_);
+    const qint64 firstKept = appended_ - lines_.size();
+    const qint64 from = std::max(count, firstKept) - firstKept;
+    return from >= lines_.size() ? QStringList() : lines_.mid(from);
 }
 
 QStringList ProductionLog::lines() const {

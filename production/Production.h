@@ -45,10 +45,15 @@ class ProductionLog {
 public:
     void append(const QString& line);
     QStringList lines() const;
+    // How many lines were ever appended, and those of them after the first `count` that are still kept:
+    // what a reader that has shown `count` lines has not seen yet.
+    qint64 appended() const;
+    QStringList linesAfter(qint64 count) const;
 
 private:
     mutable QMutex mutex_;
     QStringList lines_;
+    qint64 appended_ = 0;
 };
 
 // The whole production as a job. The output file appears complete or not at all: a stop, an error or a

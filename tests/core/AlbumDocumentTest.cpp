@@ -314,6 +314,41 @@ TEST(JobRunner, RunsOnAWorkerWhileTheInterfaceThreadReadsTheDocument) {
     EXPECT_EQ(model.headerData(PhotoCol::Name, Qt::Horizontal).toString(), "照片");
 }
 
+// A job may report every step; paced, the interface gets what the eye can follow, the stage changes and
+// the last position before the end.
+TEST(JobRunner, PacedReportsComeAtAPaceTheEyeCanFollowWithTheLastPositionBeforeTheEnd) {
+    JobRunner runner;
+    runner.setReportInterval(40);
+    QStringList stages;
+    int reports = 0;
+    int last = -1;
+    bool lastBeforeEnd = false;
+    QObject::connect(&runner, &JobRunner::progress, [&](int position, int, const QString& text) {
+        ++reports;
+        last = position;
+        if (stages.isEmpty() || stages.last() != text)
+            stages.append(text);
+    });
+    QObject::connect(&runner, &JobRunner::finished,
+                     [&](const JobOutcome&) { lastBeforeEnd = last == 20000; });
+    const JobOutcome outcome = runner.run(Album(), [](const Album&, Job& control) {
+        control.report(0, 0, QStringLiteral("准备"));
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i <= 20000; ++i) {
+            control.report(i, 20000, QStringLiteral("制作"));
+            // Spread over about half a second: 12 or so reports at 25 a second.
+            while (std::chrono::steady_clock::now() - start < std::chrono::microseconds(25 * i)) {
+            }
+        }
+        return JobOutcome::unchanged();
+    });
+    EXPECT_TRUE(outcome.isDone());
+    EXPECT_EQ(stages, QStringList({QStringLiteral("准备"), QStringLiteral("制作")}));
+    EXPECT_GE(reports, 3);
+    EXPECT_LE(reports, 60);
+    EXPECT_TRUE(lastBeforeEnd);
+}
+
 TEST(JobRunner, TurnsEveryExceptionIntoAFailedOutcome) {
     Job control;
     const JobOutcome error = RunJobHere(
