@@ -4,6 +4,7 @@
 #include "app/JobProgress.h"
 #include "app/TextOutput.h"
 
+#include "application/ProductionLaunch.h"
 #include "core/AlbumFile.h"
 #include "core/Error.h"
 #include "core/TemplateCatalogue.h"
@@ -75,9 +76,7 @@ int runProduceCommand(const QStringList& args) {
                     printLine(line);
         }
     } printLog{log, options.has("log")};
-    RunJobWithProgress(album, [&](const Album& a, Job& job) {
-        return ProduceAlbum(a, catalogue, paths, request, job, &log);
-    });
+    RunJobWithProgress(album, ProductionJob(catalogue, paths, request, &log));
     return 0;
 }
 
