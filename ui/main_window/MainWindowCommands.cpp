@@ -197,6 +197,9 @@ void MainWindow::buildCommands() {
                               C::ProduceSvcd,
                               C::ProduceDvd,
                               C::ProduceAvi,
+                              C::ProduceMp4,
+                              C::ProduceWmv,
+                              C::ProduceMov,
                               {},
                               C::Quit});
     functionMenu_->setObjectName(QStringLiteral("PopupMenu_gongneng"));
