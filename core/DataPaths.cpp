@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -27,20 +28,35 @@ bool isWritableFolder(const QString& dir) {
 DataPaths::DataPaths(const QString& programDir, const QString& workRoot)
     : programDir_(clean(programDir)), workRoot_(clean(workRoot)) {}
 
+QString DataPaths::userCacheRoot() {
+    // The base directory specification ignores a relative path: it would depend on the current folder.
+    QString cache = QFile::decodeName(qgetenv("XDG_CACHE_HOME"));
+    if (cache.isEmpty() || QDir::isRelativePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/lumiset");
+}
+
 DataPaths DataPaths::forProgramDir(const QString& programDir) {
     if (isWritableFolder(programDir))
         return DataPaths(programDir, programDir);
-    QString cache = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
-    if (cache.isEmpty())
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    return DataPaths(programDir, cache + QStringLiteral("/lumiset"));
+    return DataPaths(programDir, userCacheRoot());
+}
+
+DataPaths DataPaths::forExecutableDir(const QString& executableDir) {
+    const QString installed = executableDir + QStringLiteral("/../share/lumiset");
+    if (!QFileInfo(executableDir + QStringLiteral("/korvel")).isDir() &&
+        QFileInfo(installed + QStringLiteral("/korvel")).isDir())
+        // Even where the install is writable (root, a prefix in the home folder): a package manager owns
+        // it, and removing the program must not leave work files behind.
+        return DataPaths(installed, userCacheRoot());
+    return forProgramDir(executableDir);
 }
 
 DataPaths DataPaths::forRunningProgram() {
-    const QString overridden = QString::fromLocal8Bit(qgetenv("LUMISET_PROGRAM_DIR"));
+    const QString overridden = QFile::decodeName(qgetenv("LUMISET_PROGRAM_DIR"));
     if (!overridden.isEmpty())
         return forProgramDir(overridden);
-    return forProgramDir(QCoreApplication::applicationDirPath());
+    return forExecutableDir(QCoreApplication::applicationDirPath());
 }
 
 QString DataPaths::shipped(const QString& relative) const {

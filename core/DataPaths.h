@@ -1,8 +1,11 @@
 // Every path of the data folder and the work folders, built in one place.
 //
-// Shipped data is read below the program folder (the folder of the executable); work files are
-// written below the work root, which is the program folder when it is writable and the user's cache
-// folder otherwise. Relative names are fixed; paths use '/'.
+// Shipped data is read below the program folder: the folder of the executable when the data is beside it
+// (a build, a program folder copied anywhere), else <executable folder>/../share/lumiset (an install).
+// Work files are written below the work root: a program folder beside its executable when that is
+// writable, otherwise, and always for an install, the user's cache folder ($XDG_CACHE_HOME/lumiset), so
+// nothing is ever written into an install and each user has work files of their own.
+// Relative names are fixed; paths use '/'.
 #pragma once
 
 #include <QString>
@@ -15,10 +18,17 @@ inline const QString kAnimationExtension = QStringLiteral(".rar");
 class DataPaths {
 public:
     DataPaths(const QString& programDir, const QString& workRoot);
-    // Work root = programDir when writable, else $XDG_CACHE_HOME/lumiset.
+    // Work root = programDir when writable, else userCacheRoot().
     static DataPaths forProgramDir(const QString& programDir);
-    // The folder of the running executable, or $LUMISET_PROGRAM_DIR when set (tests, tools).
+    // The data beside `executableDir` when it is there, else the installed data in ../share/lumiset with
+    // the work root in the user's cache; with neither, the folder beside the executable (so messages name
+    // the place a program folder has its data).
+    static DataPaths forExecutableDir(const QString& executableDir);
+    // forExecutableDir() of the running executable, or forProgramDir($LUMISET_PROGRAM_DIR) when that is
+    // set (tests, tools).
     static DataPaths forRunningProgram();
+    // $XDG_CACHE_HOME/lumiset, or ~/.cache/lumiset when that is unset or not absolute.
+    static QString userCacheRoot();
 
     const QString& programDir() const { return programDir_; }
     const QString& workRoot() const { return workRoot_; }

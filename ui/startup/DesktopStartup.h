@@ -44,7 +44,8 @@ struct StartupSettings {
     using CatalogueLoader =
         std::function<TemplateCatalogue(const DataPaths&, const TemplateCatalogue::Progress&)>;
 
-    // The data folder beside the program (or $LUMISET_PROGRAM_DIR), the lock in the runtime folder.
+    // The running program's data and work folders (DataPaths::forRunningProgram), the lock in the runtime
+    // folder.
     static StartupSettings forRunningProgram();
 
     DataPaths paths;
