@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <functional>
 
 namespace {
@@ -80,6 +81,9 @@ int runDesktop(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumiset"));
+    // Docks and window lists find the menu entry, and with it the icon, by the entry's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMISET_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(LUMISET_APP_ID)));
     lumiset::ui::Theme::apply(app);
     return lumiset::ui::RunDesktopProgram(app, lumiset::ui::MakeDesktopWindows);
 }

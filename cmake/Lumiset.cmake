@@ -24,11 +24,11 @@ function(lumiset_subsystem name)
   add_dependencies(${name} ${name}_no_widgets)
 endfunction()
 
-# lumiset_test_suite(<name> [WIDGETS] [DEPS targets...])
+# lumiset_test_suite(<name> [WIDGETS] [DEPS targets...] [PROPERTIES test properties...])
 # One GoogleTest executable from every source of the calling folder, run under a Qt GUI application
-# (a QApplication with WIDGETS, for the suites that drive windows).
+# (a QApplication with WIDGETS, for the suites that drive windows). PROPERTIES are set on each test.
 function(lumiset_test_suite name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -39,5 +39,9 @@ function(lumiset_test_suite name)
   endif()
   lumiset_warnings(${name})
   # The test main sets the environment (offscreen Qt, silent audio, the program folder of this build).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  if(ARG_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${ARG_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()

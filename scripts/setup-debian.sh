@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libopencc-dev librlottie-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei ffmpeg dvdauthor xvfb xauth
+  librsvg2-bin desktop-file-utils appstream
 )
 
 missing=()
