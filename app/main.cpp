@@ -1,16 +1,18 @@
-// The lumiset executable: without arguments the windowed program; with a subcommand, headless work for
-// scripts and tests.
+// The lumiset executable: without arguments the windowed program, with an album file the windowed program
+// showing that album; with a subcommand, headless work for scripts and tests.
 #include "app/Commands.h"
 #include "app/TextOutput.h"
 
 #include "core/Error.h"
 #include "ui/DesktopWindows.h"
 #include "ui/kit/Theme.h"
+#include "ui/startup/AlbumAtStart.h"
 #include "ui/startup/DesktopStartup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QIcon>
 #include <functional>
 
 namespace {
@@ -70,7 +72,15 @@ QString missingDisplay() {
     return {};
 }
 
-int runDesktop(int argc, char** argv) {
+bool isSubcommand(const char* name) {
+    for (const Command& c : kCommands)
+        if (qstrcmp(name, c.name) == 0)
+            return true;
+    return false;
+}
+
+// `album`: the album file to open in the windows, or empty for a new album.
+int runDesktop(int argc, char** argv, const QString& album = {}) {
     const QString missing = missingDisplay();
     if (!missing.isEmpty()) {
         lumiset::app::printError(
@@ -81,11 +91,10 @@ int runDesktop(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumiset"));
-    // Docks and window lists find the menu entry, and with it the icon, by the entry's name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(LUMISET_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(LUMISET_APP_ID)));
     lumiset::ui::Theme::apply(app);
-    return lumiset::ui::RunDesktopProgram(app, lumiset::ui::MakeDesktopWindows);
+    return lumiset::ui::RunDesktopProgram(
+        app, album.isEmpty() ? lumiset::ui::MainWindowFactory(lumiset::ui::MakeDesktopWindows)
+                             : lumiset::ui::DesktopWindowsWithAlbum(album));
 }
 
 } // namespace
@@ -93,6 +102,9 @@ int runDesktop(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc < 2)
         return runDesktop(argc, argv);
+    // An existing file that is no subcommand's name is an album to open (from a file manager or a script).
+    if (!isSubcommand(argv[1]) && QFileInfo(QFile::decodeName(argv[1])).isFile())
+        return runDesktop(argc, argv, QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath());
     // Subcommands are headless: they paint into images, never onto a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -68,6 +68,30 @@ TEST(CommandLine, WithoutADisplayTheWindowsSayWhyTheyCannotOpen) {
     }
 }
 
+// A first argument that names an existing file is an album for the windows (here without a display, so
+// they say why they cannot open); anything else that is no command gets the usage.
+TEST(CommandLine, AnExistingFileOpensTheWindowsAndAnythingElseGetsTheUsage) {
+    TempTree tree;
+    const QString album = tree.write(QStringLiteral("相册.lumiset"), QByteArray("{}"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    for (const QString& argument : {album, tree.file(QStringLiteral("missing.lumiset"))}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LUMISET_EXECUTABLE), {argument});
+        ASSERT_TRUE(process.waitForFinished(30'000));
+        const std::string err = QString::fromUtf8(process.readAllStandardError()).toStdString();
+        if (argument == album) {
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_THAT(err, HasSubstr("没有可用的显示器"));
+        } else {
+            EXPECT_EQ(process.exitCode(), 2);
+            EXPECT_THAT(err, HasSubstr("usage:"));
+        }
+    }
+}
+
 TEST(PreviewTemplateCommand, RendersRequestedFramesWithPhotos) {
     TempTree tree;
     const QString photo = WritePhoto(tree, "wide.jpg", {1200, 800}, QColor(200, 30, 30));
