@@ -1,7 +1,7 @@
 #include "photos/JpegDecoder.h"
 #include "core/Error.h"
 #include "photos/ThumbnailLoader.h"
-#include "tests/photos/CaseNames.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 

@@ -1,6 +1,6 @@
 #include "photos/PhotoFile.h"
 #include "photos/ExifFacts.h"
-#include "tests/photos/CaseNames.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 
@@ -50,11 +50,16 @@ INSTANTIATE_TEST_SUITE_P(AllValues, OrientationTable, ::testing::ValuesIn([] {
                                  for (bool bigEndian : {false, true})
                                      cases.push_back({o, bigEndian});
                              return cases;
-                         }()));
+                         }()),
+                         [](const auto& info) {
+                             return "orientation_" + std::to_string(info.param.orientation) +
+                                    (info.param.bigEndian ? "_big_endian" : "_little_endian");
+                         });
 
 // --- photo rows
 
 struct RowCase {
+    const char* label;
     const char* fileName;
     QSize stored;
     int orientation; // 0: no EXIF block at all
@@ -83,14 +88,16 @@ TEST_P(PhotoRowTable, RecordsTheDisplayedSizeAndTheNameParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Photos, PhotoRowTable,
-    ::testing::Values(RowCase{"IMG_1.jpg", {4000, 3000}, 6, "IMG_1", ".jpg", {3000, 4000}},
-                      RowCase{"IMG_2.jpg", {4000, 3000}, 0, "IMG_2", ".jpg", {4000, 3000}},
-                      RowCase{"IMG_3.JPG", {4000, 3000}, 3, "IMG_3", ".JPG", {4000, 3000}},
-                      RowCase{"square.jpeg", {1000, 1000}, 8, "square", ".jpeg", {1000, 1000}},
-                      RowCase{"竖拍.jpg", {300, 400}, 1, "竖拍", ".jpg", {300, 400}},
-                      RowCase{"trip.2024.jpg", {64, 48}, 5, "trip.2024", ".jpg", {48, 64}},
-                      RowCase{"no_extension", {64, 48}, 0, "no_extension", "", {64, 48}},
-                      RowCase{".jpg", {64, 48}, 0, "", ".jpg", {64, 48}}));
+    ::testing::Values(
+        RowCase{"turned by EXIF", "IMG_1.jpg", {4000, 3000}, 6, "IMG_1", ".jpg", {3000, 4000}},
+        RowCase{"no EXIF block", "IMG_2.jpg", {4000, 3000}, 0, "IMG_2", ".jpg", {4000, 3000}},
+        RowCase{"upper-case ending upside down", "IMG_3.JPG", {4000, 3000}, 3, "IMG_3", ".JPG", {4000, 3000}},
+        RowCase{"jpeg ending", "square.jpeg", {1000, 1000}, 8, "square", ".jpeg", {1000, 1000}},
+        RowCase{"Chinese name", "竖拍.jpg", {300, 400}, 1, "竖拍", ".jpg", {300, 400}},
+        RowCase{"dots in the name", "trip.2024.jpg", {64, 48}, 5, "trip.2024", ".jpg", {48, 64}},
+        RowCase{"no ending", "no_extension", {64, 48}, 0, "no_extension", "", {64, 48}},
+        RowCase{"only an ending", ".jpg", {64, 48}, 0, "", ".jpg", {64, 48}}),
+    LabelName());
 
 TEST(PhotoFile, FindsTheExifBlockBehindOtherSegmentsAndFillBytes) {
     TempTree tree;

@@ -1,5 +1,5 @@
 #include "photos/ThumbnailLoader.h"
-#include "tests/photos/CaseNames.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 
@@ -77,12 +77,13 @@ QByteArray solidJpeg(QSize size, QColor colour) {
 struct UprightCase {
     int orientation;
     QRect area;
+    const char* decoding;
 };
 
 class UprightThumbnails : public ::testing::TestWithParam<UprightCase> {};
 
 TEST_P(UprightThumbnails, ShowTheSceneUprightInsideTheArea) {
-    const auto [orientation, area] = GetParam();
+    const auto [orientation, area, decoding] = GetParam();
     TempTree tree;
     const QImage stored = StoredForOrientation(QuadrantScene(kScene), orientation);
     const QString path = tree.write("photo.jpg", JpegWithExif(stored, ExifBlock{orientation, false, {}}, 95));
@@ -99,11 +100,15 @@ TEST_P(UprightThumbnails, ShowTheSceneUprightInsideTheArea) {
 INSTANTIATE_TEST_SUITE_P(AllOrientations, UprightThumbnails, ::testing::ValuesIn([] {
                              std::vector<UprightCase> cases;
                              for (int o = 1; o <= 8; ++o) {
-                                 cases.push_back({o, QRect(40, 30, 160, 120)}); // full size
-                                 cases.push_back({o, QRect(7, 9, 40, 30)});     // decoded at 1/4
+                                 cases.push_back({o, QRect(40, 30, 160, 120), "full_size"});
+                                 cases.push_back({o, QRect(7, 9, 40, 30), "decoded_at_a_quarter"});
                              }
                              return cases;
-                         }()));
+                         }()),
+                         [](const auto& info) {
+                             return "orientation_" + std::to_string(info.param.orientation) + "_" +
+                                    info.param.decoding;
+                         });
 
 TEST(ThumbnailLoader, FitsAndCentresAPictureOfOtherProportionsOnWhite) {
     TempTree tree;
@@ -158,7 +163,11 @@ TEST_P(CoveringPictures, ShowTheirMiddleWithoutScalingTheRest) {
     expectUprightScene(panel, QRect(QPoint(0, 0), panelSize));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CoveringPictures, ::testing::Values(QSize(20, 2000), QSize(2000, 20)));
+INSTANTIATE_TEST_SUITE_P(Shapes, CoveringPictures, ::testing::Values(QSize(20, 2000), QSize(2000, 20)),
+                         [](const auto& info) {
+                             return info.param.width() < info.param.height() ? "tall_on_a_wide_panel"
+                                                                             : "wide_on_a_tall_panel";
+                         });
 
 TEST(ThumbnailLoader, ShowsAPhotoAtTheLargestProportionAllowed) {
     TempTree tree;
