@@ -1,4 +1,5 @@
 #include "audio/ScriptConversion.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -9,6 +10,7 @@ using namespace lumiset;
 namespace {
 
 struct ScriptCase {
+    const char* name;
     QString text;
     QString scriptWord;
     QString expected;
@@ -23,13 +25,17 @@ TEST_P(ScriptConversion, ConvertsToTheNamedScript) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lyrics, ScriptConversion,
-    ::testing::Values(ScriptCase{"简体", "fanti", "簡體"}, ScriptCase{"簡體", "jianti", "简体"},
-                      ScriptCase{"头发很长", "fanti", "頭髮很長"}, // by phrase: 发 is 髮 here, not 發
-                      ScriptCase{"甜蜜蜜 像糖一样", "jianti", "甜蜜蜜 像糖一样"},
-                      ScriptCase{"Love 你 3 次", "fanti", "Love 你 3 次"},
-                      ScriptCase{QStringLiteral("简体\0简体"), "fanti", QStringLiteral("簡體\0簡體")},
-                      ScriptCase{"", "fanti", ""}, ScriptCase{"简体", "", "简体"},
-                      ScriptCase{"简体", "Fanti", "简体"}));
+    ::testing::Values(ScriptCase{"SimplifiedToTraditional", "简体", "fanti", "簡體"},
+                      ScriptCase{"TraditionalToSimplified", "簡體", "jianti", "简体"},
+                      ScriptCase{"ByPhrase", "头发很长", "fanti", "頭髮很長"}, // 发 is 髮 here, not 發
+                      ScriptCase{"AlreadySimplified", "甜蜜蜜 像糖一样", "jianti", "甜蜜蜜 像糖一样"},
+                      ScriptCase{"LatinAndDigitsKept", "Love 你 3 次", "fanti", "Love 你 3 次"},
+                      ScriptCase{"PastANullCharacter", QStringLiteral("简体\0简体"), "fanti",
+                                 QStringLiteral("簡體\0簡體")},
+                      ScriptCase{"EmptyText", "", "fanti", ""},
+                      ScriptCase{"NoScriptWord", "简体", "", "简体"},
+                      ScriptCase{"CapitalisedScriptWord", "简体", "Fanti", "简体"}),
+    test::NamedBy(&ScriptCase::name));
 
 TEST(ScriptConverter, WithoutItsConfigurationLeavesTheTextAsItIs) {
     const ScriptConverter missing("no-such-configuration.json");

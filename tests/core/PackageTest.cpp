@@ -1,5 +1,6 @@
 #include "core/Package.h"
 #include "core/Error.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempTree.h"
 
 #include <QtEndian>
@@ -42,7 +43,8 @@ TEST_P(PackageRoundTrip, DecodesWhatWasEncodedThroughEveryLayer) {
     EXPECT_NE(DecodePackageToMemory(package, layers - 1), payload);
 }
 
-INSTANTIATE_TEST_SUITE_P(LayerCounts, PackageRoundTrip, ::testing::Values(3, 6, 13, 16, 20));
+INSTANTIATE_TEST_SUITE_P(LayerCounts, PackageRoundTrip, ::testing::Values(3, 6, 13, 16, 20),
+                         test::Numbered("layers"));
 
 TEST(Package, EmptyStreamPassesThroughAndEmptyPayloadRoundTrips) {
     QByteArray empty;

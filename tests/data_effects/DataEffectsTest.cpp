@@ -5,6 +5,7 @@
 #include "core/Package.h"
 #include "effects/EffectFrames.h"
 #include "media/AudioInput.h"
+#include "tests/support/CaseNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -182,7 +183,8 @@ TEST_P(TextEffectCategory, EffectsAreCompleteFitTheStageAndCoverEveryMark) {
     EXPECT_EQ(marks, (QSet<QChar>{u'A', u'B', u'C', u'D'}));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TextEffectCategory, ::testing::Range(1, kCategories + 1));
+INSTANTIATE_TEST_SUITE_P(All, TextEffectCategory, ::testing::Range(1, kCategories + 1),
+                         test::Numbered("category"));
 
 namespace {
 

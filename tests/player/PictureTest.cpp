@@ -5,6 +5,7 @@
 #include "player/AnimationPlayer.h"
 #include "tests/player/FrameCompare.h"
 #include "tests/player/LottieJson.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempTree.h"
 
 #include <QPainter>
@@ -192,6 +193,7 @@ TEST(ProvidedPictures, WithoutAFolderTheOthersAreMissingByTheirNames) {
 }
 
 struct NumStopCase {
+    const char* name;
     const char* value;
     int gray; // the white background over black
 };
@@ -210,9 +212,12 @@ TEST_P(NumStop, SetsTheBackgroundLayersOpacity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NumStop,
-                         ::testing::Values(NumStopCase{"", 255}, NumStopCase{"0", 255},
-                                           NumStopCase{"30", 179}, NumStopCase{"100", 0},
-                                           NumStopCase{"150", 0}, NumStopCase{" 50 ", 128}));
+                         ::testing::Values(NumStopCase{"unset", "", 255}, NumStopCase{"zero", "0", 255},
+                                           NumStopCase{"thirty", "30", 179},
+                                           NumStopCase{"a_hundred", "100", 0},
+                                           NumStopCase{"over_a_hundred", "150", 0},
+                                           NumStopCase{"fifty_between_spaces", " 50 ", 128}),
+                         NamedBy(&NumStopCase::name));
 
 TEST(NumStop, TextThatIsNoNumberIsRefused) {
     AnimationPlayer player;
