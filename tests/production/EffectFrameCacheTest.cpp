@@ -6,6 +6,7 @@
 #include "core/DataPaths.h"
 #include "effects/EffectFrames.h"
 #include "effects/EffectLibrary.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TempTree.h"
 
@@ -105,20 +106,28 @@ protected:
     EffectSchedule schedule;
 };
 
+struct BudgetCase {
+    const char* name;
+    qsizetype bytes;
+};
+
 class EffectFrameCacheBudgets : public EffectFrameCacheTest,
-                                public ::testing::WithParamInterface<qsizetype> {};
+                                public ::testing::WithParamInterface<BudgetCase> {};
 
 TEST_P(EffectFrameCacheBudgets, DrawsWhatDrawingFromTheFileGives) {
-    EffectFrameCache cache(schedule, kFrame, GetParam());
+    const qsizetype budget = GetParam().bytes;
+    EffectFrameCache cache(schedule, kFrame, budget);
     expectEveryFrameAsDrawnFromItsFile(cache, 0, 1);
-    EXPECT_LE(cache.bytesHeld(), GetParam());
-    if (GetParam() > 0) {
+    EXPECT_LE(cache.bytesHeld(), budget);
+    if (budget > 0) {
         EXPECT_GT(cache.framesFound(), 0);
     }
 }
 
-// Nothing fits, a few frames fit, everything fits.
-INSTANTIATE_TEST_SUITE_P(Budgets, EffectFrameCacheBudgets, ::testing::Values(0, 20000, 1 << 24));
+INSTANTIATE_TEST_SUITE_P(Budgets, EffectFrameCacheBudgets,
+                         ::testing::Values(BudgetCase{"NothingFits", 0}, BudgetCase{"AFewFramesFit", 20000},
+                                           BudgetCase{"EverythingFits", qsizetype(1) << 24}),
+                         NamedBy(&BudgetCase::name));
 
 TEST_F(EffectFrameCacheTest, TwoThreadsAtOnceGetTheRightFrames) {
     for (const qsizetype budget : {qsizetype(20000), qsizetype(1) << 24}) {

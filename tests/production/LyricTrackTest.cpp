@@ -1,5 +1,5 @@
 #include "production/LyricTrack.h"
-#include "tests/photos/CaseNames.h"
+#include "tests/support/CaseNames.h"
 #include "tests/production/ProductionFixture.h"
 
 #include <gtest/gtest.h>

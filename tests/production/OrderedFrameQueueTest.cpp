@@ -3,6 +3,7 @@
 // slow machine can only miss a fault, never fail a correct queue. Calls that must not block are waited
 // for at most ten seconds, so a fault ends the test instead of hanging it.
 #include "production/OrderedFrameQueue.h"
+#include "tests/support/CaseNames.h"
 
 #include <chrono>
 #include <future>
@@ -75,7 +76,7 @@ TEST_P(Capacity, IsExactAndAPutBeyondItWaitsForATake) {
     EXPECT_EQ(queue.take(), "beyond");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Capacity, ::testing::Values(1, 2, 26));
+INSTANTIATE_TEST_SUITE_P(Sizes, Capacity, ::testing::Values(1, 2, 26), Numbered("room_for"));
 
 // A stop or a failure cancels the queue: a composer waiting for room and the encoder waiting for a frame
 // are both released, and nothing more goes in or comes out.

@@ -8,7 +8,7 @@
 #include "production/Production.h"
 #include "production/TemplatePictures.h"
 #include "tests/media/AudioFixtures.h"
-#include "tests/photos/CaseNames.h"
+#include "tests/support/CaseNames.h"
 #include "tests/production/ProductionFixture.h"
 #include "tests/support/JpegFixtures.h"
 
