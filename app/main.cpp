@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <functional>
 
 namespace {
@@ -91,6 +92,9 @@ int runDesktop(int argc, char** argv, const QString& album = {}) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumiset"));
+    // Docks and window lists find the menu entry, and with it the icon, by the entry's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMISET_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(LUMISET_APP_ID)));
     lumiset::ui::Theme::apply(app);
     return lumiset::ui::RunDesktopProgram(
         app, album.isEmpty() ? lumiset::ui::MainWindowFactory(lumiset::ui::MakeDesktopWindows)
