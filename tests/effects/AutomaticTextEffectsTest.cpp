@@ -4,6 +4,7 @@
 #include "core/Columns.h"
 #include "core/JobRunner.h"
 #include "effects/AutomaticTextMarks.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/EffectFixtures.h"
 
 #include <gmock/gmock.h>
@@ -119,7 +120,11 @@ TEST_P(RandomMark, IsDrawnFromTheRandomSetAndTakesTheLastPosition) {
     EXPECT_THAT(w.column(TextEffectCol::FramePosition), ElementsAre("50", "200"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Draws, RandomMark, ::testing::Values(std::tuple(1, "X"), std::tuple(2, "Y")));
+INSTANTIATE_TEST_SUITE_P(Draws, RandomMark, ::testing::Values(std::tuple(1, "X"), std::tuple(2, "Y")),
+                         [](const auto& testInfo) {
+                             return "Draw" + std::to_string(std::get<0>(testInfo.param)) + "_Mark" +
+                                    std::get<1>(testInfo.param);
+                         });
 
 TEST(AutomaticTextEffects, ARandomMarkBeyondThePositionsRepeatsTheLastPosition) {
     World w({captioned("300", "|50|", "|A|", "|X|")}, {suiting("A"), suiting("X")});
@@ -180,10 +185,16 @@ TEST(AutomaticTextEffects, AnIncompleteTemplateGetsNothingAndAddsNoTime) {
     EXPECT_TRUE(AlbumProblems(w.album).isEmpty());
 }
 
-class MarkWeight : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
+struct WeightCase {
+    const char* name;
+    int draw;
+    const char* chosen;
+};
+
+class MarkWeight : public ::testing::TestWithParam<WeightCase> {};
 
 TEST_P(MarkWeight, CountsEveryRepetitionOfTheMarkAsOneCandidate) {
-    const auto [draw, chosen] = GetParam();
+    const auto [name, draw, chosen] = GetParam();
     World w({captioned("300", "|50|", "|A|")}, {suiting("AA", "双"), suiting("A", "单")});
     w.use({{0, true}});
     ScriptedRandom random({draw});
@@ -193,8 +204,10 @@ TEST_P(MarkWeight, CountsEveryRepetitionOfTheMarkAsOneCandidate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, MarkWeight,
-                         ::testing::Values(std::tuple(0, "双AA"), std::tuple(1, "双AA"),
-                                           std::tuple(2, "单A")));
+                         ::testing::Values(WeightCase{"DoubleMarkFirstCopy", 0, "双AA"},
+                                           WeightCase{"DoubleMarkSecondCopy", 1, "双AA"},
+                                           WeightCase{"SingleMark", 2, "单A"}),
+                         NamedBy(&WeightCase::name));
 
 TEST(AutomaticTextEffects, SkipsAMarkWithoutSuitableEffectOrWithoutPosition) {
     World w({captioned("300", "|50|", "|A|B|C|")}, {suiting("AC")});

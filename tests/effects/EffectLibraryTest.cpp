@@ -1,6 +1,7 @@
 #include "effects/EffectLibrary.h"
 #include "core/Error.h"
 #include "effects/TextEffectCategories.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/EffectFixtures.h"
 
 #include <QDir>
@@ -149,6 +150,7 @@ TEST(EffectLibrary, ChoosingEitherSeparatorFallsBackToAllCategories) {
 }
 
 struct PositionCase {
+    const char* name;
     const char* mode;
     const char* x;
     const char* y;
@@ -175,13 +177,15 @@ TEST_P(DefaultPosition, FollowsThePositionMode) {
     EXPECT_EQ(position.y, c.expectedY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DefaultPosition,
-                         ::testing::Values(PositionCase{"n", "120", "-35", {40, 20}, "120", "-35"},
-                                           PositionCase{"z", "", "", {40, 20}, "380", "215"},
-                                           PositionCase{"z", "7", "7", {801, 451}, "0", "0"},
-                                           PositionCase{"z", "", "", {121, 33}, "340", "209"},
-                                           PositionCase{"m", "5", "5", {40, 20}, "", ""},
-                                           PositionCase{"", "5", "5", {40, 20}, "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DefaultPosition,
+    ::testing::Values(PositionCase{"Fixed", "n", "120", "-35", {40, 20}, "120", "-35"},
+                      PositionCase{"Centred", "z", "", "", {40, 20}, "380", "215"},
+                      PositionCase{"CentredStillFillingTheStage", "z", "7", "7", {801, 451}, "0", "0"},
+                      PositionCase{"CentredOddSizedStill", "z", "", "", {121, 33}, "340", "209"},
+                      PositionCase{"UnknownModeHasNone", "m", "5", "5", {40, 20}, "", ""},
+                      PositionCase{"NoModeHasNone", "", "5", "5", {40, 20}, "", ""}),
+    NamedBy(&PositionCase::name));
 
 struct MalformedCase {
     const char* what;
@@ -231,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                               s.positionMode = "z";
                               s.stillFrame = "9";
                           },
-                          "9.png")));
+                          "9.png")),
+    NamedBy(&MalformedCase::what));
 
 TEST(EffectLibrary, AMissingTextParameterFileReadsAsTheLibraryMessage) {
     TempTree tree;
