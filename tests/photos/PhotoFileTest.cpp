@@ -51,9 +51,9 @@ INSTANTIATE_TEST_SUITE_P(AllValues, OrientationTable, ::testing::ValuesIn([] {
                                      cases.push_back({o, bigEndian});
                              return cases;
                          }()),
-                         [](const auto& info) {
-                             return "orientation_" + std::to_string(info.param.orientation) +
-                                    (info.param.bigEndian ? "_big_endian" : "_little_endian");
+                         [](const auto& testInfo) {
+                             return "orientation_" + std::to_string(testInfo.param.orientation) +
+                                    (testInfo.param.bigEndian ? "_big_endian" : "_little_endian");
                          });
 
 // --- photo rows

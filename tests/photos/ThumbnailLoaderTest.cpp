@@ -105,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(AllOrientations, UprightThumbnails, ::testing::ValuesIn
                              }
                              return cases;
                          }()),
-                         [](const auto& info) {
-                             return "orientation_" + std::to_string(info.param.orientation) + "_" +
-                                    info.param.decoding;
+                         [](const auto& testInfo) {
+                             return "orientation_" + std::to_string(testInfo.param.orientation) + "_" +
+                                    testInfo.param.decoding;
                          });
 
 TEST(ThumbnailLoader, FitsAndCentresAPictureOfOtherProportionsOnWhite) {
@@ -164,9 +164,9 @@ TEST_P(CoveringPictures, ShowTheirMiddleWithoutScalingTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CoveringPictures, ::testing::Values(QSize(20, 2000), QSize(2000, 20)),
-                         [](const auto& info) {
-                             return info.param.width() < info.param.height() ? "tall_on_a_wide_panel"
-                                                                             : "wide_on_a_tall_panel";
+                         [](const auto& testInfo) {
+                             return testInfo.param.width() < testInfo.param.height() ? "tall_on_a_wide_panel"
+                                                                                     : "wide_on_a_tall_panel";
                          });
 
 TEST(ThumbnailLoader, ShowsAPhotoAtTheLargestProportionAllowed) {
