@@ -30,5 +30,6 @@ void startupShots();
 void mainWindowShots();
 void settingsShots();
 void photoShots();
+void productionShots();
 
 } // namespace lumiset::shots

@@ -27,5 +27,6 @@ int main(int argc, char** argv) {
     mainWindowShots();
     settingsShots();
     photoShots();
+    productionShots();
     return failures == 0 ? 0 : 1;
 }
