@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileCase{"AviAt1080p", AlbumType::AVI, {1920, 1080}, 2, 1, {1920, 1080}, false},
                       ProfileCase{"DvdAt720p", AlbumType::DVD, {1280, 720}, 2, 12, {720, 576}, true},
                       ProfileCase{"DvdAt1080p", AlbumType::DVD, {1920, 1080}, 2, 12, {720, 576}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A window that produces an album must find the process as it was: Qt's pool back at its size.
 TEST(RunSettingsScope, GrowsTheGlobalPoolForTheRunAndRestoresIt) {
