@@ -4,6 +4,7 @@
 #include "tests/media/AlbumFixtures.h"
 #include "tests/media/AudioFixtures.h"
 #include "tests/media/MediaProbe.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempTree.h"
 
 #include <QDir>
@@ -350,7 +351,12 @@ TEST(AlbumEncoder, CodesAnOddAlbumSizeAsTheEvenOneBelow) {
 
 namespace {
 
-class PictureFormats : public ::testing::TestWithParam<QImage::Format> {};
+struct FormatCase {
+    const char* name;
+    QImage::Format format;
+};
+
+class PictureFormats : public ::testing::TestWithParam<FormatCase> {};
 
 } // namespace
 
@@ -359,7 +365,7 @@ TEST_P(PictureFormats, KeepTheirColours) {
     TempTree tree;
     const QString path = tree.file("album.mp4");
     EncodeAlbum(kMp4Settings, path, {}, 3, [](QSize size, int index) {
-        return NumberedPicture(size, index + 5).convertToFormat(GetParam());
+        return NumberedPicture(size, index + 5).convertToFormat(GetParam().format);
     });
 
     int shown = 0;
@@ -373,10 +379,13 @@ TEST_P(PictureFormats, KeepTheirColours) {
     EXPECT_EQ(shown, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PictureFormats,
-                         ::testing::Values(QImage::Format_RGB32, QImage::Format_ARGB32,
-                                           QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888,
-                                           QImage::Format_RGB888));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PictureFormats,
+    ::testing::Values(FormatCase{"RGB32", QImage::Format_RGB32}, FormatCase{"ARGB32", QImage::Format_ARGB32},
+                      FormatCase{"ARGB32_Premultiplied", QImage::Format_ARGB32_Premultiplied},
+                      FormatCase{"RGBA8888", QImage::Format_RGBA8888},
+                      FormatCase{"RGB888", QImage::Format_RGB888}),
+    NamedBy(&FormatCase::name));
 
 namespace {
 

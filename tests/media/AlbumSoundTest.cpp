@@ -2,7 +2,7 @@
 #include "core/Error.h"
 #include "media/MusicFile.h"
 #include "tests/media/AudioFixtures.h"
-#include "tests/photos/CaseNames.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempTree.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "core/Error.h"
 #include "tests/media/AudioFixtures.h"
 #include "tests/media/StderrCapture.h"
-#include "tests/photos/CaseNames.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 
@@ -82,7 +82,10 @@ TEST_P(LengthTexts, CountWholeSecondsAndDoNotWrapMinutes) {
 INSTANTIATE_TEST_SUITE_P(Lengths, LengthTexts,
                          ::testing::Values(TextCase{0, "00:00:00"}, TextCase{999, "00:00:00"},
                                            TextCase{59999, "00:00:59"}, TextCase{245000, "00:04:05"},
-                                           TextCase{3725999, "00:62:05"}, TextCase{6000000, "00:100:00"}));
+                                           TextCase{3725999, "00:62:05"}, TextCase{6000000, "00:100:00"}),
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param.milliseconds) + "_ms";
+                         });
 
 struct NotMusicCase {
     const char* label;
