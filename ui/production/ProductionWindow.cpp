@@ -99,8 +99,9 @@ ProductionWindow::ProductionWindow(WindowContext context, ProductionRequest requ
     layout->addWidget(logList_, 1);
     layout->addWidget(bottom);
 
-    // The engine reports every frame; the bars move 25 times a second.
-    runner_.setReportInterval(40);
+    // The engine reports every frame; the bars move ten times a second, which the eye follows and which
+    // leaves the cores to the production.
+    runner_.setReportInterval(100);
     connect(&runner_, &JobRunner::progress, this, &ProductionWindow::showProgress);
     connect(&runner_, &JobRunner::finished, this, &ProductionWindow::finished);
     connect(stop_, &QPushButton::clicked, this, &ProductionWindow::stop);
@@ -166,6 +167,10 @@ void ProductionWindow::showTimeLeft(int position, int maximum) {
     const int done = position - firstFrame_;
     if (elapsed < kTimeLeftAfter || done <= 0)
         return;
+    // Once a second is enough for a clock of seconds.
+    if (elapsed - timeLeftShown_ < 1000)
+        return;
+    timeLeftShown_ = elapsed;
     const qint64 left = elapsed * (maximum - position) / done;
     timeLeft_->setText(QStringLiteral("剩余时间 %1").arg(SecondsToClock((left + 999) / 1000)));
 }

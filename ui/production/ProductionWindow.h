@@ -71,6 +71,7 @@ private:
     QString stage_;
     QElapsedTimer framesClock_; // since the first frame was reported
     int firstFrame_ = 0;
+    qint64 timeLeftShown_ = -1000; // when the time left was last shown, on framesClock_
 
     QProgressBar* frames_;
     QProgressBar* general_;
