@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libopencc-dev librlottie-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei ffmpeg dvdauthor xvfb xauth
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
