@@ -180,10 +180,18 @@ TEST_P(CloseRequests, RunTheWindowsCloseAction) {
     }
 }
 
+std::string CloseRequestName(const ::testing::TestParamInfo<std::tuple<CloseKind, Trigger>>& testInfo) {
+    const char* const kinds[] = {"DefaultWindow", "OwnCloseAction", "PictureOnlyWindow"};
+    const char* const triggers[] = {"CloseButton", "EscapeKey", "WindowSystem"};
+    return std::string(kinds[static_cast<int>(std::get<0>(testInfo.param))]) + "By" +
+           triggers[static_cast<int>(std::get<1>(testInfo.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, CloseRequests,
     ::testing::Combine(::testing::Values(CloseKind::Default, CloseKind::Own, CloseKind::PictureOnly),
-                       ::testing::Values(Trigger::CloseButton, Trigger::Escape, Trigger::WindowSystem)));
+                       ::testing::Values(Trigger::CloseButton, Trigger::Escape, Trigger::WindowSystem)),
+    CloseRequestName);
 
 TEST(FramedWindow, CloseCalledByCodeClosesEvenAPictureOnlyWindow) {
     FramedWindow window;

@@ -110,6 +110,7 @@ protected:
 };
 
 struct PageCase {
+    const char* name;
     int photos;
     QStringList commands; // all but the last run without a message
     int page;             // where it ends
@@ -134,13 +135,21 @@ TEST_P(PageCommands, MoveWithinThePhotosAndSayWhenAtTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, PageCommands,
-    ::testing::Values(PageCase{0, {"第一页"}, 0, kNoPhotos}, PageCase{0, {"下一页"}, 0, kNoPhotos},
-                      PageCase{0, {"末一页"}, 0, kNoPhotos}, PageCase{9, {"第一页"}, 0, kFirstPage},
-                      PageCase{9, {"上一页"}, 0, kFirstPage}, PageCase{9, {"下一页"}, 0, kLastPage},
-                      PageCase{9, {"末一页"}, 0, kLastPage}, PageCase{10, {"下一页"}, 1, {}},
-                      PageCase{10, {"末一页"}, 1, {}}, PageCase{10, {"下一页", "下一页"}, 1, kLastPage},
-                      PageCase{10, {"末一页", "上一页"}, 0, {}}, PageCase{10, {"末一页", "第一页"}, 0, {}},
-                      PageCase{10, {"下一页", "末一页"}, 1, kLastPage}, PageCase{19, {"末一页"}, 2, {}}));
+    ::testing::Values(PageCase{"NoPhotosFirstPage", 0, {"第一页"}, 0, kNoPhotos},
+                      PageCase{"NoPhotosNextPage", 0, {"下一页"}, 0, kNoPhotos},
+                      PageCase{"NoPhotosLastPage", 0, {"末一页"}, 0, kNoPhotos},
+                      PageCase{"OnePageFirstPage", 9, {"第一页"}, 0, kFirstPage},
+                      PageCase{"OnePagePreviousPage", 9, {"上一页"}, 0, kFirstPage},
+                      PageCase{"OnePageNextPage", 9, {"下一页"}, 0, kLastPage},
+                      PageCase{"OnePageLastPage", 9, {"末一页"}, 0, kLastPage},
+                      PageCase{"TwoPagesNextPage", 10, {"下一页"}, 1, {}},
+                      PageCase{"TwoPagesLastPage", 10, {"末一页"}, 1, {}},
+                      PageCase{"TwoPagesNextPageTwice", 10, {"下一页", "下一页"}, 1, kLastPage},
+                      PageCase{"TwoPagesLastThenPreviousPage", 10, {"末一页", "上一页"}, 0, {}},
+                      PageCase{"TwoPagesLastThenFirstPage", 10, {"末一页", "第一页"}, 0, {}},
+                      PageCase{"TwoPagesNextThenLastPage", 10, {"下一页", "末一页"}, 1, kLastPage},
+                      PageCase{"ThreePagesLastPage", 19, {"末一页"}, 2, {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainWindowTest, TheSecondPageOfTenPhotosShowsTheTenthInItsFirstCellAndNothingElse) {
     addPhotos(10);
@@ -228,6 +237,7 @@ TEST_F(MainWindowTest, TheTitleBarDragsTheWindow) {
 }
 
 struct RefusalCase {
+    const char* name;
     int photos;
     bool select;
     bool playing;
@@ -254,19 +264,21 @@ TEST_P(Refusals, SayWhyAndChangeNothing) {
     EXPECT_EQ(workspace.session.view.displaySize.width(), width);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, Refusals,
-                         ::testing::Values(RefusalCase{0, false, false, "放大", kNoPhotos},
-                                           RefusalCase{0, false, false, "缩小", kNoPhotos},
-                                           RefusalCase{3, false, false, "放大", kNoSelection},
-                                           RefusalCase{3, false, false, "默认", kNoSelection},
-                                           RefusalCase{12, true, true, "下一页", kPlaying},
-                                           RefusalCase{3, true, true, "放大", kPlaying},
-                                           RefusalCase{3, true, true, "添加照片", kPlaying},
-                                           RefusalCase{3, true, true, "新建文件", kPlaying},
-                                           RefusalCase{3, false, false, "预览效果",
-                                                       QStringLiteral("双击照片预览效果！")},
-                                           RefusalCase{0, false, false, "删除照片", kNoPhotos},
-                                           RefusalCase{0, false, false, "照片文件", kNoPhotos}));
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, Refusals,
+    ::testing::Values(RefusalCase{"ZoomInWithoutPhotos", 0, false, false, "放大", kNoPhotos},
+                      RefusalCase{"ZoomOutWithoutPhotos", 0, false, false, "缩小", kNoPhotos},
+                      RefusalCase{"ZoomInWithoutSelection", 3, false, false, "放大", kNoSelection},
+                      RefusalCase{"ZoomDefaultWithoutSelection", 3, false, false, "默认", kNoSelection},
+                      RefusalCase{"NextPageWhilePlaying", 12, true, true, "下一页", kPlaying},
+                      RefusalCase{"ZoomInWhilePlaying", 3, true, true, "放大", kPlaying},
+                      RefusalCase{"AddPhotosWhilePlaying", 3, true, true, "添加照片", kPlaying},
+                      RefusalCase{"NewAlbumWhilePlaying", 3, true, true, "新建文件", kPlaying},
+                      RefusalCase{"PreviewEffectsOnTheCells", 3, false, false, "预览效果",
+                                  QStringLiteral("双击照片预览效果！")},
+                      RefusalCase{"DeletePhotoWithoutPhotos", 0, false, false, "删除照片", kNoPhotos},
+                      RefusalCase{"PhotoFilesWithoutPhotos", 0, false, false, "照片文件", kNoPhotos}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainWindowTest, TemplateManagementWithoutPhotosSaysWhatItNeeds) {
     int opened = 0;
@@ -339,6 +351,7 @@ TEST(MainWindow, TheTotalClockCountsTheFramesOfCompleteTemplatesAndTheEnding) {
 }
 
 struct ModeCase {
+    const char* name;
     const char* from;
     const char* to;
 };
@@ -359,10 +372,12 @@ TEST_P(TitleBarDoubleClick, SwitchesBetweenTheDefaultWindowAndFullScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, TitleBarDoubleClick,
-                         ::testing::Values(ModeCase{"moren_chuangkou", "quanping_chuangkou"},
-                                           ModeCase{"quanping_chuangkou", "moren_chuangkou"},
-                                           ModeCase{"fangda_chuangkou", "moren_chuangkou"}));
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, TitleBarDoubleClick,
+    ::testing::Values(ModeCase{"DefaultToFullScreen", "moren_chuangkou", "quanping_chuangkou"},
+                      ModeCase{"FullScreenToDefault", "quanping_chuangkou", "moren_chuangkou"},
+                      ModeCase{"EnlargedToDefault", "fangda_chuangkou", "moren_chuangkou"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MainWindowTest, TheLargeModesShowThePhotoListInItsAreaWithATilePerPhoto) {
     addPhotos(3);
@@ -497,6 +512,7 @@ TEST_F(MainWindowTest, OpeningAnAlbumReplacesItAndNewEmptiesIt) {
 enum class QuitBy { Menu, CloseLabel, SystemClose };
 
 struct QuitCase {
+    const char* name;
     QuitBy by;
     bool modified;
     QList<const char*> answers; // the unsaved question first when modified, then the exit question
@@ -544,16 +560,26 @@ const QString kExit = QStringLiteral("TForm16");
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, Quitting,
-    ::testing::Values(QuitCase{QuitBy::Menu, false, {"Button3"}, {kExit}, true},
-                      QuitCase{QuitBy::Menu, false, {"Button4"}, {kExit}, false},
-                      QuitCase{QuitBy::CloseLabel, false, {"Button3"}, {kExit}, true},
-                      QuitCase{QuitBy::SystemClose, false, {"Button4"}, {kExit}, false},
-                      QuitCase{QuitBy::SystemClose, true, {"Button5"}, {kSave}, false},
-                      QuitCase{QuitBy::Menu, true, {"Button4", "Button3"}, {kSave, kExit}, true},
-                      QuitCase{QuitBy::CloseLabel, true, {"Button3", "Button3"}, {kSave, kExit}, true},
-                      QuitCase{QuitBy::Menu, true, {"Button3", "Button4"}, {kSave, kExit}, false}));
+    ::testing::Values(
+        QuitCase{"MenuConfirmed", QuitBy::Menu, false, {"Button3"}, {kExit}, true},
+        QuitCase{"MenuDeclined", QuitBy::Menu, false, {"Button4"}, {kExit}, false},
+        QuitCase{"CloseLabelConfirmed", QuitBy::CloseLabel, false, {"Button3"}, {kExit}, true},
+        QuitCase{"SystemCloseDeclined", QuitBy::SystemClose, false, {"Button4"}, {kExit}, false},
+        QuitCase{"SystemCloseChangedCancelled", QuitBy::SystemClose, true, {"Button5"}, {kSave}, false},
+        QuitCase{
+            "MenuChangedNotSavedConfirmed", QuitBy::Menu, true, {"Button4", "Button3"}, {kSave, kExit}, true},
+        QuitCase{"CloseLabelChangedSavedConfirmed",
+                 QuitBy::CloseLabel,
+                 true,
+                 {"Button3", "Button3"},
+                 {kSave, kExit},
+                 true},
+        QuitCase{
+            "MenuChangedSavedDeclined", QuitBy::Menu, true, {"Button3", "Button4"}, {kSave, kExit}, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct FitCase {
+    const char* name;
     QSize photo, display;
     bool moderate;
     QSize expected;
@@ -566,14 +592,16 @@ TEST_P(MainViewFit, FollowsTheDisplaySettings) {
     EXPECT_EQ(MainViewPictureSize(c.photo, c.display, c.moderate), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, MainViewFit,
-                         ::testing::Values(FitCase{{4000, 3000}, {794, 444}, false, {794, 595}},
-                                           FitCase{{4000, 3000}, {794, 444}, true, {592, 444}},
-                                           FitCase{{1600, 900}, {794, 444}, true, {789, 444}},
-                                           FitCase{{3000, 3000}, {794, 444}, false, {794, 794}},
-                                           FitCase{{3000, 4000}, {794, 444}, false, {333, 444}},
-                                           FitCase{{100, 4000}, {74, 41}, false, {1, 41}},
-                                           FitCase{{1000, 100}, {74, 41}, true, {74, 7}},
-                                           FitCase{{0, 0}, {794, 444}, false, QSize()}));
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MainViewFit,
+    ::testing::Values(FitCase{"LandscapeAcrossTheWidth", {4000, 3000}, {794, 444}, false, {794, 595}},
+                      FitCase{"LandscapeModerate", {4000, 3000}, {794, 444}, true, {592, 444}},
+                      FitCase{"WidescreenModerate", {1600, 900}, {794, 444}, true, {789, 444}},
+                      FitCase{"SquareAcrossTheWidth", {3000, 3000}, {794, 444}, false, {794, 794}},
+                      FitCase{"PortraitToTheHeight", {3000, 4000}, {794, 444}, false, {333, 444}},
+                      FitCase{"VeryTallKeepsOnePixel", {100, 4000}, {74, 41}, false, {1, 41}},
+                      FitCase{"VeryWideModerate", {1000, 100}, {74, 41}, true, {74, 7}},
+                      FitCase{"UnreadablePhotoHasNoSize", {0, 0}, {794, 444}, false, QSize()}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

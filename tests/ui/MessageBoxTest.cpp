@@ -62,7 +62,12 @@ TEST_P(MessageBoxClosing, ShowsTheMessageAndReturnsOnceDismissed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MessageBoxClosing,
-                         ::testing::Values("Button2", "Label_guanbi", "Escape", "Return"));
+                         ::testing::Values("Button2", "Label_guanbi", "Escape", "Return"),
+                         [](const ::testing::TestParamInfo<std::string>& testInfo) {
+                             return testInfo.param == "Button2"        ? std::string("OkButton")
+                                    : testInfo.param == "Label_guanbi" ? std::string("CloseLabel")
+                                                                       : testInfo.param + "Key";
+                         });
 
 TEST(MessageBox, AnErrorShowsUnderItsOwnCaption) {
     Seen plain, captioned;

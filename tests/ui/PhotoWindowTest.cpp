@@ -172,6 +172,7 @@ const QString kDeleteUsedPhoto = QStringLiteral(
     "个模板文件中使用,删除后,模板文件中的照片文件也会被删除,是否确定要删除当前选中的照片文件?");
 
 struct DeletionCase {
+    const char* name;
     const char* button;
     bool consent;
     int rowsLeft;
@@ -200,11 +201,13 @@ TEST_P(PhotoDeletionThroughWindow, AsksAndDeletesOnlyWithConsent) {
 
 INSTANTIATE_TEST_SUITE_P(
     PhotoWindow, PhotoDeletionThroughWindow,
-    ::testing::Values(DeletionCase{"Button6", true, 2, {kDeleteUsedPhoto, "选中的照片文件已经删除！"}},
-                      DeletionCase{"Button6", false, 3, {kDeleteUsedPhoto}},
-                      DeletionCase{
-                          "Button7", true, 0, {"是否确定要删除全部照片文件?", "照片文件已经全部删除！"}},
-                      DeletionCase{"Button7", false, 3, {"是否确定要删除全部照片文件?"}}));
+    ::testing::Values(
+        DeletionCase{"OneConfirmed", "Button6", true, 2, {kDeleteUsedPhoto, "选中的照片文件已经删除！"}},
+        DeletionCase{"OneDeclined", "Button6", false, 3, {kDeleteUsedPhoto}},
+        DeletionCase{
+            "AllConfirmed", "Button7", true, 0, {"是否确定要删除全部照片文件?", "照片文件已经全部删除！"}},
+        DeletionCase{"AllDeclined", "Button7", false, 3, {"是否确定要删除全部照片文件?"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhotoWindowTest, WithoutPhotosEveryPhotoCommandSaysSoAndChangesNothing) {
     int photoFilesRequests = 0;

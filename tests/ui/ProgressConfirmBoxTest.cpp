@@ -123,7 +123,12 @@ TEST_P(ProgressConfirmDeclined, DoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProgressConfirmDeclined,
-                         ::testing::Values("Button4", "Label_guanbi", "Escape"));
+                         ::testing::Values("Button4", "Label_guanbi", "Escape"),
+                         [](const ::testing::TestParamInfo<std::string>& testInfo) {
+                             return testInfo.param == "Button4"        ? std::string("NoButton")
+                                    : testInfo.param == "Label_guanbi" ? std::string("CloseLabel")
+                                                                       : std::string("EscapeKey");
+                         });
 
 // Once the work runs, nothing can close the box or start the work again, and the interface still
 // answers (this very check runs while the work waits).
