@@ -18,7 +18,7 @@ photos="/tmp/lumiset-screenshots/照片"
 program="${LUMISET_PROGRAM_DIR:-$build/bin}"
 rm -rf "$photos" && mkdir -p "$photos" && cp "$program/samples/photos/"*.jpg "$photos/"
 trap 'rm -rf "$work" "$photos"' EXIT
-XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LUMISET_SHOT_PHOTOS="$photos" \
+XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LUMISET_SHOT_PHOTOS="$photos" LUMISET_PROGRAM_DIR="$program" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$build/tools/lumiset_screenshots" "$work/shots"
 mkdir -p "$out"
 rm -f "$out"/*.png
