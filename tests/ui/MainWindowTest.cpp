@@ -7,11 +7,13 @@
 #include "tests/support/TemplateFixture.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
-#include "ui/photos/PhotoTileList.h"
+#include "ui/kit/SelectionMark.h"
 #include "ui/main_window/MainViewFit.h"
+#include "ui/photos/PhotoTileList.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -407,6 +409,57 @@ TEST_F(MainWindowTest, TheLargeModesShowThePhotoListInItsAreaWithATilePerPhoto) 
 
     window->command(QStringLiteral("默认窗口"))->trigger();
     EXPECT_FALSE(list->isVisible());
+}
+
+// Which of the nine cells wear the selection mark, by their number (1-9).
+QList<int> MarkedCells(const MainWindow& window) {
+    QList<int> marked;
+    for (int k = 1; k <= 9; ++k)
+        if (HasSelectionMark(window.findChild<QWidget*>(QStringLiteral("Panel_zhaopian_%1").arg(k))))
+            marked << k;
+    return marked;
+}
+
+TEST_F(MainWindowTest, TheMarkFollowsTheSelectedPhotoAcrossCellsAndPages) {
+    addPhotos(12);
+    EXPECT_EQ(MarkedCells(*window), QList<int>{});
+    SendMouse(child(QStringLiteral("Image3")), QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
+    EXPECT_EQ(workspace.session.selectedPhotoRow(), 2);
+    EXPECT_EQ(MarkedCells(*window), QList<int>{3});
+    SendMouse(child(QStringLiteral("Image5")), QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
+    EXPECT_EQ(MarkedCells(*window), QList<int>{5}) << "the mark moves; it is never on two cells";
+
+    run(QStringLiteral("下一页"), 0); // the selected photo is not on this page
+    EXPECT_EQ(MarkedCells(*window), QList<int>{});
+    workspace.session.selectPhotoRow(10);
+    EXPECT_EQ(MarkedCells(*window), QList<int>{2});
+    run(QStringLiteral("第一页"), 0);
+    EXPECT_EQ(MarkedCells(*window), QList<int>{});
+
+    workspace.session.selectPhotoRow(0);
+    EXPECT_EQ(MarkedCells(*window), QList<int>{1});
+    workspace.document.undoStack().undo(); // the photos go, and the selection with them
+    EXPECT_EQ(MarkedCells(*window), QList<int>{});
+}
+
+TEST_F(MainWindowTest, ThePhotoListMarksTheSelectedTileOnly) {
+    addPhotos(5);
+    window->command(QStringLiteral("放大窗口"))->trigger();
+    auto* list = child<PhotoTileList>(QStringLiteral("ListView1"));
+    auto selectedRows = [list] {
+        QList<int> rows;
+        for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+            rows << index.row();
+        return rows;
+    };
+    workspace.session.selectPhotoRow(3);
+    EXPECT_EQ(selectedRows(), QList<int>{3});
+    const QPoint tile = list->visualRect(list->model()->index(1, 0)).center();
+    SendMouse(list->viewport(), QEvent::MouseButtonPress, tile, Qt::LeftButton);
+    SendMouse(list->viewport(), QEvent::MouseButtonRelease, tile, Qt::NoButton);
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+    workspace.session.selectPhotoRow(-1);
+    EXPECT_EQ(selectedRows(), QList<int>{});
 }
 
 TEST_F(MainWindowTest, DeletingFromThePhotoListDeletesTheSelectedPhoto) {

@@ -12,13 +12,19 @@
 #include "tests/support/TemplateFixture.h"
 #include "tests/ui/ModalDriver.h"
 #include "tests/ui/UiEvents.h"
+#include "tests/ui/UserFolders.h"
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/ProgressWindow.h"
 #include "ui/photos/PhotoDetailsPanel.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace lumiset;
@@ -165,6 +171,52 @@ TEST_F(PhotoWindowTest, AStoppedImportLeavesTheAlbumAsItWas) {
     EXPECT_TRUE(album().templateSlots.rows() == before.templateSlots.rows());
     EXPECT_EQ(workspace.document.undoStack().count(), steps);
     EXPECT_EQ(table()->model()->rowCount(), 1);
+}
+
+// A whole camera folder, chosen in the program's photo dialog as a user does (Ctrl+A in the list, then
+// "打开"), arrives whole in the album: every file, one step, no message. Its file names together are far
+// longer than the dialog's file name field holds.
+TEST_F(PhotoWindowTest, AWholeFolderChosenInThePhotoDialogIsImportedWhole) {
+    UserFolders folders(tree.file("home"));
+    window.setFileChooser(ChoosePhotoFiles);
+    const QByteArray jpeg = EncodeJpeg(QuadrantScene({32, 24}));
+    constexpr int kPhotos = 1464;
+    for (int i = 1; i <= kPhotos; ++i)
+        tree.write(QStringLiteral("camera/IMG_2024_%1_家庭旅行.jpg").arg(i, 5, 10, QLatin1Char('0')), jpeg);
+
+    int chosen = 0;
+    QStringList seen;
+    QList<ModalDriver::Action> user{[&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+        dialog->setDirectory(tree.file("camera"));
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(WaitFor([&] { return view->model()->rowCount(view->rootIndex()) == kPhotos; }, 20000));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        chosen = static_cast<int>(view->selectionModel()->selectedRows().size());
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    }};
+    for (int i = 0; i < 6; ++i) // the progress window closes by itself; messages are read and closed
+        user << [&](QWidget* modal) {
+            if (modal->objectName() == kProgress)
+                return;
+            auto* text = modal->findChild<QLabel*>(QStringLiteral("Label_xianshi_xiaoxi"));
+            seen << (text ? text->text() : modal->objectName());
+            if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("Button2")))
+                ok->click();
+            else
+                modal->close();
+        };
+    {
+        ModalDriver driver(user, std::chrono::seconds(120));
+        click("Button5");
+    }
+
+    EXPECT_EQ(chosen, kPhotos);
+    EXPECT_EQ(album().photos.rowCount(), kPhotos) << seen.join(u'|').toStdString();
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u'|').toStdString();
+    EXPECT_EQ(workspace.document.undoStack().count(), 1);
 }
 
 const QString kDeleteUsedPhoto = QStringLiteral(

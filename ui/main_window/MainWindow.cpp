@@ -3,9 +3,9 @@
 
 #include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
-#include "ui/photos/PhotoTileList.h"
 #include "ui/kit/PictureRenderer.h"
 #include "ui/kit/Theme.h"
+#include "ui/photos/PhotoTileList.h"
 
 #include <QAction>
 #include <QFrame>
@@ -154,6 +154,7 @@ MainWindow::MainWindow(AppServices& workspace, QWidget* parent)
     connect(&document, &AlbumDocument::modifiedChanged, this, &MainWindow::updateTitle);
     connect(&document, &AlbumDocument::filePathChanged, this, &MainWindow::updateTitle);
     connect(&workspace_.session, &Session::selectionChanged, this, [this] {
+        markSelectedCell();
         resetDisplaySize();
         showSelectedPhoto();
     });
@@ -298,6 +299,10 @@ void MainWindow::bindButton(QAbstractButton* button, QAction* action) {
             button->setToolTip(action->toolTip());
         else if (button->property("hint").isValid())
             button->setToolTip(button->property("hint").toString());
+        else if (!action->shortcut().isEmpty()) // a command with a key says which
+            button->setToolTip(
+                QStringLiteral("%1 (%2)").arg(InfoOf(CommandId(action->data().toInt())).caption(),
+                                              action->shortcut().toString(QKeySequence::NativeText)));
         else
             button->setToolTip({});
     };

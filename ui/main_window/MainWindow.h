@@ -97,7 +97,6 @@ private:
     void buildCommands();
     QAction* addCommand(CommandId id, std::function<void()> run);
     void buildUndoCommands();
-    void bindShortcut(QAction* action, ShortcutSlot slot);
     QAbstractButton* addButton(CommandId id, const char* objectName, const QString& text = {});
     void bindButton(QAbstractButton* button, QAction* action);
     // Items of a menu; an empty entry is a separator.
@@ -119,6 +118,7 @@ private:
     void drawPage();
     void cellRendered(int cell, const QImage& picture);
     int rowOfCell(int cell) const;
+    void markSelectedCell();
     bool cellEvent(int cell, QEvent* event);
     void selectPhoto(int row);
     void openPreviewAndSelect(int row);

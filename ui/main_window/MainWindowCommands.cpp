@@ -7,61 +7,30 @@
 #include "core/TextHelpers.h"
 #include "core/Words.h"
 #include "core/WorkCleanup.h"
-#include "ui/kit/NotYetAvailable.h"
-#include "ui/photos/PhotoCommands.h"
-#include "ui/photos/PhotoTileList.h"
+#include "ui/dialogs/AboutWindow.h"
 #include "ui/dialogs/ConfirmBox.h"
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressConfirmBox.h"
 #include "ui/dialogs/SaveChangesBox.h"
+#include "ui/kit/NotYetAvailable.h"
+#include "ui/kit/StandardShortcuts.h"
 #include "ui/main_window/MainWindow.h"
+#include "ui/photos/PhotoCommands.h"
+#include "ui/photos/PhotoTileList.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QUndoStack>
-#include <QUrl>
 
 namespace lumiset::ui {
 
 namespace {
 
-const QString kAlbumFilter = QStringLiteral("Lumiset 相册 (*.lumiset)");
 const QString kAlbumSuffix = QStringLiteral(".lumiset");
-
-QString ChooseAlbumFile(QWidget* parent, bool forSaving) {
-    return forSaving ? QFileDialog::getSaveFileName(parent, QStringLiteral("另存相册"), QDir::homePath(),
-                                                    kAlbumFilter)
-                     : QFileDialog::getOpenFileName(parent, QStringLiteral("打开相册"), QDir::homePath(),
-                                                    kAlbumFilter);
-}
-
-// The introduction page: written next to the work files from the program's own text, so that it needs no
-// network and always describes the running version.
-QString AboutPage() {
-    return QStringLiteral(
-               "<!DOCTYPE html><html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Lumiset "
-               "软件简介</title>"
-               "<style>body{font-family:sans-serif;max-width:46em;margin:2em "
-               "auto;color:#1a1a1a;background:#f7f2f4}"
-               "h1{color:#2a3155}li{margin:.3em 0}</style></head><body>"
-               "<h1>Lumiset %1</h1>"
-               "<p>Lumiset 把您的照片做成音乐相册：照片放进动画模板，配上音乐和歌词，加上文字与画面特效，"
-               "最后制作成 VCD、SVCD、DVD、AVI 等格式的视频。</p>"
-               "<ol><li>点“添加照片”导入照片，程序自动为照片选配模板；</li>"
-               "<li>点“添加音乐”和“添加歌词”为相册配乐；</li>"
-               "<li>用“模板管理”“照片剪裁”“文字特效”“背景图片”等功能调整效果；</li>"
-               "<li>在主界面预览，满意后点“VCD”“DVD”“AVI”等按钮制作相册。</li></ol>"
-               "<p>相册可以用“保存文件”存为 .lumiset 文件，以后用“打开文件”继续编辑。</p>"
-               "<p>Lumiset 是自由软件，按 GNU 通用公共许可证发布。</p></body></html>")
-        .arg(QStringLiteral(LUMISET_VERSION));
-}
 
 } // namespace
 
@@ -70,7 +39,7 @@ QAction* MainWindow::addCommand(CommandId id, std::function<void()> run) {
     auto* action = new QAction(info.caption(), this);
     action->setObjectName(info.caption());
     action->setData(QVariant::fromValue(static_cast<int>(id)));
-    bindShortcut(action, info.shortcut);
+    BindStandardShortcut(action, info.shortcut, this);
     // The command's needs are checked here, once for every button, menu item and alias that triggers it.
     connect(action, &QAction::triggered, this, [this, id, run = std::move(run)] {
         if (const auto refusal = RefusalOf(id, workspace_.document.album(), workspace_.session)) {
@@ -81,26 +50,6 @@ QAction* MainWindow::addCommand(CommandId id, std::function<void()> run) {
     });
     commands_.insert(id, action);
     return action;
-}
-
-void MainWindow::bindShortcut(QAction* action, ShortcutSlot slot) {
-    static const QHash<int, QKeySequence::StandardKey> keys{
-        {static_cast<int>(ShortcutSlot::New), QKeySequence::New},
-        {static_cast<int>(ShortcutSlot::Open), QKeySequence::Open},
-        {static_cast<int>(ShortcutSlot::Save), QKeySequence::Save},
-        {static_cast<int>(ShortcutSlot::SaveAs), QKeySequence::SaveAs},
-        {static_cast<int>(ShortcutSlot::Undo), QKeySequence::Undo},
-        {static_cast<int>(ShortcutSlot::Redo), QKeySequence::Redo},
-        {static_cast<int>(ShortcutSlot::Quit), QKeySequence::Quit},
-        {static_cast<int>(ShortcutSlot::Help), QKeySequence::HelpContents},
-        {static_cast<int>(ShortcutSlot::Delete), QKeySequence::Delete},
-    };
-    if (slot == ShortcutSlot::None)
-        return;
-    action->setShortcuts(keys.value(static_cast<int>(slot)));
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    addAction(action);
 }
 
 void MainWindow::buildCommands() {
@@ -265,13 +214,7 @@ void MainWindow::updateTotalClock() {
 }
 
 void MainWindow::openAbout() {
-    const QString path = QDir(workspace_.paths.workRoot()).filePath(QStringLiteral("lumiset_about.html"));
-    QFile file(path);
-    const bool written = QDir().mkpath(workspace_.paths.workRoot()) && file.open(QIODevice::WriteOnly) &&
-                         file.write(AboutPage().toUtf8()) >= 0;
-    file.close();
-    if (!written || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ShowMessage(this, QStringLiteral("无法打开软件简介页面：%1").arg(QDir::toNativeSeparators(path)));
+    AboutWindow::open(this);
 }
 
 void MainWindow::showPhotoListMenu(const QPoint& at) {

@@ -1,8 +1,9 @@
 // The photo pages, the cells and the photo shown in the main view, with zoom and dragging.
 #include "application/AppServices.h"
 #include "core/SystemSettings.h"
-#include "ui/kit/PictureRenderer.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/kit/PictureRenderer.h"
+#include "ui/kit/SelectionMark.h"
 #include "ui/main_window/MainViewFit.h"
 #include "ui/main_window/MainWindow.h"
 
@@ -103,8 +104,14 @@ void MainWindow::drawPage() {
         cellPictures_[k]->setProperty("row", row);
         requests.append({album.photos.cell(row, PhotoCol::Path), cellPictures_[k]->size(), area});
     }
+    markSelectedCell();
     // Requests are in cell order, so a request's index is its cell.
     cellRenderer_->render(requests);
+}
+
+// The cell of the selected photo wears the selection mark while its page shows.
+void MainWindow::markSelectedCell() {
+    MarkSelectedCell(cells_, workspace_.session.selectedPhotoRow(), page() * kPhotosPerPage);
 }
 
 void MainWindow::cellRendered(int cell, const QImage& picture) {

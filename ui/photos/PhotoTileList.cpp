@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace lumiset::ui {
 
@@ -35,6 +36,20 @@ QPixmap PaintTile(QSize tile, const QRect& frame, const QImage& picture) {
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
     return pixmap;
 }
+
+// The selected tile shows its photo as it is: the frame around it marks it, not a tint over the photo.
+class UntintedTiles : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QPixmap tile = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (!tile.isNull())
+            option->icon.addPixmap(tile, QIcon::Selected);
+    }
+};
 
 } // namespace
 
@@ -98,6 +113,7 @@ PhotoTileList::PhotoTileList(AppServices& workspace, QWidget* parent)
     setTextElideMode(Qt::ElideMiddle);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setModel(model_);
+    setItemDelegate(new UntintedTiles(this));
     setTileSize(kSmallTile);
 
     renderSoon_.setSingleShot(true);

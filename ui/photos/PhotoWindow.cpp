@@ -3,15 +3,15 @@
 #include "application/AppServices.h"
 #include "core/AlbumTableModel.h"
 #include "core/Columns.h"
-#include "ui/photos/PhotoCommands.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressWindow.h"
+#include "ui/kit/StandardShortcuts.h"
+#include "ui/photos/PhotoCommands.h"
 #include "ui/photos/PhotoDetailsPanel.h"
 
+#include <QAction>
 #include <QBoxLayout>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -47,6 +47,10 @@ PhotoWindow::PhotoWindow(AppServices& workspace, QWidget* parent)
             &PhotoWindow::addPhotos);
     connect(addButton(buttons, "Button6", QStringLiteral("删除照片")), &QPushButton::clicked, this,
             &PhotoWindow::deleteSelectedPhoto);
+    // The Delete key deletes the selected photo here as in the main window.
+    auto* deleteKey = new QAction(this);
+    BindStandardShortcut(deleteKey, InfoOf(CommandId::DeletePhoto).shortcut, this);
+    connect(deleteKey, &QAction::triggered, this, &PhotoWindow::deleteSelectedPhoto);
     connect(addButton(buttons, "Button7", QStringLiteral("全部删除")), &QPushButton::clicked, this,
             &PhotoWindow::deleteAllPhotos);
     connect(addButton(buttons, "Button9", QStringLiteral("自动套版")), &QPushButton::clicked, this,
@@ -108,16 +112,6 @@ void PhotoWindow::open(QWidget* parent, AppServices& workspace,
         connect(&window, &PhotoWindow::photoFilesRequested, &window,
                 [&window, openPhotoFiles] { openPhotoFiles(&window); });
     window.exec();
-}
-
-QStringList PhotoWindow::ChoosePhotoFiles(QWidget* parent) {
-    static QString lastFolder;
-    const QStringList files =
-        QFileDialog::getOpenFileNames(parent, QStringLiteral("添加照片"), lastFolder,
-                                      QStringLiteral("添加照片文件(JPG) (*.jpg *.jpeg *.JPG *.JPEG)"));
-    if (!files.isEmpty())
-        lastFolder = QFileInfo(files.first()).absolutePath();
-    return files;
 }
 
 bool PhotoWindow::hasPhotos() const {

@@ -4,6 +4,7 @@
 // matching run in the progress window; every change is one undoable step of the document. The selected
 // row is the session's, so the main window and this window agree on which photo is meant.
 #pragma once
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/kit/FramedWindow.h"
 
 #include <QStringList>
@@ -35,8 +36,7 @@ public:
     static void open(QWidget* parent, AppServices& workspace,
                      std::function<void(QWidget* photoWindow)> openPhotoFiles = {});
 
-    // The system's file chooser for JPEG photos, several at a time, starting where the last choice was.
-    static QStringList ChoosePhotoFiles(QWidget* parent);
+    // By default the program's file dialog for photos (ui/dialogs/FileDialogs.h); tests replace it.
     void setFileChooser(FileChooser chooser) { chooseFiles_ = std::move(chooser); }
 
     // The commands, as the buttons run them.
@@ -60,7 +60,7 @@ private:
     AlbumTableModel* model_;
     QTableView* table_;
     PhotoDetailsPanel* details_;
-    FileChooser chooseFiles_ = ChoosePhotoFiles;
+    FileChooser chooseFiles_ = ui::ChoosePhotoFiles;
 };
 
 } // namespace lumiset::ui

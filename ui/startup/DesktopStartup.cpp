@@ -4,6 +4,7 @@
 #include "core/Job.h"
 #include "core/WorkCleanup.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/startup/ChineseQtTexts.h"
 #include "ui/startup/SplashWindow.h"
 
 #include <QApplication>
@@ -133,6 +134,8 @@ void DesktopStartup::fail(const Error& error) {
 }
 
 int RunDesktopProgram(QApplication& app, MainWindowFactory makeMainWindow, StartupSettings settings) {
+    // Qt's own dialogs and buttons speak the program's language.
+    const ChineseQtTexts chineseQtTexts;
     // Between the splash and the main window no window is shown for a moment; that is no reason to end.
     const bool quitOnLastWindowClosed = app.quitOnLastWindowClosed();
     app.setQuitOnLastWindowClosed(false);
