@@ -28,6 +28,7 @@ const FileKind Photos{QStringLiteral("photos"),
                       QStringLiteral("没有选中照片文件！")};
 const FileKind Album{QStringLiteral("album"), QStringLiteral("Lumiset 相册 (*.lumiset)"), false,
                      QStringLiteral("没有选中相册文件！")};
+const FileKind Videos{QStringLiteral("videos"), QString(), false, QString()};
 } // namespace FileKinds
 
 namespace {

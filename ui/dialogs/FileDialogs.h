@@ -25,6 +25,7 @@ struct FileKind {
 namespace FileKinds {
 extern const FileKind Photos; // JPEG photos
 extern const FileKind Album;  // album files (.lumiset)
+extern const FileKind Videos; // the folder a video is made in
 } // namespace FileKinds
 
 // Existing files, any number at once; an empty list when the user cancels.

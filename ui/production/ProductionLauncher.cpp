@@ -2,6 +2,7 @@
 
 #include "application/AppServices.h"
 #include "ui/dialogs/ConfirmBox.h"
+#include "ui/dialogs/FileDialogs.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/main_window/MainWindow.h"
 #include "ui/production/AlbumTypeWindow.h"
@@ -10,17 +11,16 @@
 #include "ui/production/ShutdownWindow.h"
 #include "ui/production/SyncWindow.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace lumiset::ui {
 
 namespace {
 
-QString ChooseOutputFolder(QWidget* parent, const QString& title, const QString& initial) {
-    return QFileDialog::getExistingDirectory(parent, title, initial.isEmpty() ? QDir::homePath() : initial,
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+// The program's folder chooser opens in the folder last chosen, kept across runs, which is the launch's
+// own last folder whenever there is one.
+QString ChooseOutputFolder(QWidget* parent, const QString& title, const QString& /*initial*/) {
+    return ChooseFolder(parent, title, FileKinds::Videos);
 }
 
 CommandId CommandOfType(AlbumType type) {
