@@ -99,4 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameTotalCase{"MusicSyncFollowsLongerMusic", 1000, SyncMode::Music, 5000, 5000},
                       FrameTotalCase{"MusicSyncKeepsOnePassAtLeast", 1000, SyncMode::Music, 400, 1150},
                       FrameTotalCase{"NoTemplatesLeaveTheClosingMovie", 0, SyncMode::Template, 0, 150}),
-    [](const ::testing::TestParamInfo<FrameTotalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FrameTotalCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });

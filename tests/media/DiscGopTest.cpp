@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Discs, DiscGroups,
                                            DiscCase{"SVCD_NTSC", AlbumType::SVCD, TvSystem::Ntsc, 18},
                                            DiscCase{"DVD_PAL", AlbumType::DVD, TvSystem::Pal, 15},
                                            DiscCase{"DVD_NTSC", AlbumType::DVD, TvSystem::Ntsc, 18}),
-                         [](const ::testing::TestParamInfo<DiscCase>& info) { return info.param.label; });
+                         [](const ::testing::TestParamInfo<DiscCase>& testInfo) {
+                             return testInfo.param.label;
+                         });
 
 } // namespace

@@ -105,14 +105,16 @@ TEST_P(DataFolderChanges, LeaveEveryTemplateInPlaceOrRefuseTheOneGone) {
     if (change.templatesAfter.isEmpty()) {
         EXPECT_THAT(refusalOf([&] { OpenAlbum(path, catalogue); }).toStdString(), HasSubstr(change.refusal));
         // An album kept open while the data folder changed is refused before anything is produced.
-        if (format == FileFormat::Current)
+        if (format == FileFormat::Current) {
             EXPECT_THAT(refusalOf([&] { TemplateSpans(album, catalogue); }).toStdString(),
                         HasSubstr(change.refusal));
+        }
         return;
     }
 
-    if (format == FileFormat::Current)
+    if (format == FileFormat::Current) {
         EXPECT_EQ(plannedTemplates(album, catalogue), change.templatesAfter);
+    }
     const Album opened = OpenAlbum(path, catalogue);
     EXPECT_EQ(plannedTemplates(opened, catalogue), change.templatesAfter);
     ASSERT_EQ(opened.usedTemplates.rowCount(), change.templatesAfter.size());
