@@ -7,8 +7,8 @@
 #include "application/AppServices.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
-#include "ui/photos/PhotoTileList.h"
 #include "ui/kit/PictureRenderer.h"
+#include "ui/photos/PhotoTileList.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "production/LyricTrack.h"
-#include "tests/support/CaseNames.h"
 #include "tests/production/ProductionFixture.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 

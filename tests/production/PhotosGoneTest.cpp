@@ -5,8 +5,8 @@
 #include "core/Words.h"
 #include "production/Production.h"
 #include "tests/media/MediaProbe.h"
-#include "tests/support/CaseNames.h"
 #include "tests/production/ProductionFixture.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/JpegFixtures.h"
 
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "production/Production.h"
 #include "production/TemplatePictures.h"
 #include "tests/media/AudioFixtures.h"
-#include "tests/support/CaseNames.h"
 #include "tests/production/ProductionFixture.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/JpegFixtures.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ui/kit/Theme.h"
-#include "ui/kit/WrappingLabel.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/kit/WrappingLabel.h"
 
 #include "core/Fonts.h"
 #include "tests/ui/ModalDriver.h"

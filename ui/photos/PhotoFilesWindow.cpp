@@ -2,10 +2,10 @@
 
 #include "application/AppServices.h"
 #include "photos/PhotoDeletion.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/kit/NotYetAvailable.h"
 #include "ui/photos/PhotoCommands.h"
 #include "ui/photos/PhotoTileList.h"
-#include "ui/dialogs/MessageBox.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // The dialogs and the theme's controls side by side.
-#include "ui/kit/Theme.h"
 #include "ui/dialogs/ConfirmBox.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/ProgressConfirmBox.h"
+#include "ui/kit/Theme.h"
 #include "ui/screenshots/Shots.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The main window in its three modes with the sample photos, and its two title-bar menus open.
-#include "ui/photos/PhotoTileList.h"
 #include "ui/main_window/MainWindow.h"
+#include "ui/photos/PhotoTileList.h"
 #include "ui/screenshots/Shots.h"
 
 #include <QAction>

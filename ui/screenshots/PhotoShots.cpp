@@ -1,12 +1,12 @@
 // The photo window with the sample photos and one of them selected, and the progress window of an import.
 #include "core/Album.h"
 #include "photos/ImportJobs.h"
-#include "ui/photos/PhotoTileList.h"
 #include "ui/dialogs/ProgressWindow.h"
-#include "ui/screenshots/Shots.h"
 #include "ui/photos/PhotoDetailsPanel.h"
 #include "ui/photos/PhotoFilesWindow.h"
+#include "ui/photos/PhotoTileList.h"
 #include "ui/photos/PhotoWindow.h"
+#include "ui/screenshots/Shots.h"
 
 #include <QProgressBar>
 #include <QTableView>
