@@ -46,9 +46,13 @@ void Accept(QFileDialog* dialog) {
     QMetaObject::invokeMethod(dialog, "accept");
 }
 
-// Types `name` into the file name field, as a user does (selectFile leaves a focused field alone).
+// Types `name` into the file name field, as a user does (selectFile leaves a focused field alone): the
+// field has the keyboard, so what was selected in the list before gives way to the typed name.
 void TypeName(QFileDialog* dialog, const QString& name) {
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    dialog->activateWindow();
+    field->setFocus(Qt::MouseFocusReason);
+    field->setText(name);
 }
 
 // "打开".

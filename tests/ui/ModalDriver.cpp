@@ -34,8 +34,9 @@ bool ModalDriver::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// Keeps watching after the limit: code that shows its window again once it was closed must not hang the
+// run either.
 void ModalDriver::closeWhatIsLeft() {
-    timer_.stop();
     for (int left = 10; left > 0 && QApplication::activeModalWidget(); --left) {
         QWidget* modal = QApplication::activeModalWidget();
         ADD_FAILURE() << "a modal window was left open: " << modal->objectName().toStdString() << " \""

@@ -1,7 +1,8 @@
 // Scripts the user of modal windows in a test. Each showing of a modal window while the driver lives
 // gets the next action, run as soon as the window is the active modal widget (the window stays open
 // until the action closes it; a window shown again counts as a new showing). Whatever is still modal when the
-// time limit runs out is closed and the test fails, so a broken check fails instead of hanging the run.
+// time limit runs out is closed (then and whenever one shows again) and the test fails, so a broken check
+// fails instead of hanging the run.
 #pragma once
 
 #include <QElapsedTimer>
