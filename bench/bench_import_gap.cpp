@@ -6,6 +6,7 @@
 // Usage: bench_import_gap [runs]   (the first run imports into an empty album, each further one adds the
 // same photos again, so the table grows by a thousand rows a run)
 #include "application/AppServices.h"
+#include "bench/EventLoopGaps.h"
 #include "core/SystemSettings.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TemplateFixture.h"
@@ -83,23 +84,14 @@ Run importOnce(AppServices& workspace, const QStringList& files) {
     QApplication::processEvents();
 
     Run run;
-    QElapsedTimer sinceTurn;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 gap = sinceTurn.restart();
-        run.longestGapMs = std::max(run.longestGapMs, gap);
-        run.gapsOver50 += gap > 50 ? 1 : 0;
-        answerMessages();
-    });
     QElapsedTimer total;
     total.start();
-    sinceTurn.start();
-    beat.start(1);
+    bench::EventLoopGaps gaps(1, [](qint64) { answerMessages(); });
     window.addPhotos();
     run.totalMs = total.elapsed();
-    beat.stop();
-    run.longestGapMs = std::max(run.longestGapMs, sinceTurn.elapsed());
+    gaps.stop();
+    run.longestGapMs = gaps.longestMs();
+    run.gapsOver50 = gaps.gapsOver50();
     run.rows = window.findChild<QTableView*>(QStringLiteral("ListView_daoru_zhaopian"))->model()->rowCount();
     return run;
 }

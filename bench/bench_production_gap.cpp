@@ -11,6 +11,7 @@
 // Usage: bench_production_gap [runs]   (default 2: each way is run that many times, the fastest kept)
 #include "application/AppServices.h"
 #include "application/ProductionLaunch.h"
+#include "bench/EventLoopGaps.h"
 #include "tests/support/JpegFixtures.h"
 #include "ui/kit/Theme.h"
 #include "ui/production/ProductionWindow.h"
@@ -76,16 +77,11 @@ WindowRun ProduceInWindow(AppServices& services, const ProductionRequest& reques
         stopper.start(10);
     }
     WindowRun run;
-    QElapsedTimer sinceTurn;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 gap = sinceTurn.restart();
+    clock.start();
+    bench::EventLoopGaps gaps(5, [&](qint64 gap) {
         if (gap > 50 && qEnvironmentVariableIsSet("LUMISET_BENCH_GAPS"))
             std::fprintf(stderr, "gap %lld ms at %.2f s, frame %d\n", static_cast<long long>(gap),
                          clock.elapsed() / 1000.0, frames->value());
-        run.longestGapMs = std::max(run.longestGapMs, gap);
-        run.gapsOver50 += gap > 50 ? 1 : 0;
         // A message (a warning after the production) is read and closed, as a user would.
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->objectName() == QStringLiteral("TForm14")) {
@@ -95,13 +91,11 @@ WindowRun ProduceInWindow(AppServices& services, const ProductionRequest& reques
             modal->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
         }
     });
-    clock.start();
-    sinceTurn.start();
-    beat.start(5);
     window.exec();
-    beat.stop();
+    gaps.stop();
     run.seconds = (sinceStop.isValid() ? sinceStop.elapsed() : clock.elapsed()) / 1000.0;
-    run.longestGapMs = std::max(run.longestGapMs, sinceTurn.elapsed());
+    run.longestGapMs = gaps.longestMs();
+    run.gapsOver50 = gaps.gapsOver50();
     run.completed = window.end() == ui::ProductionWindow::End::Completed;
     if (!run.completed && stopAt == 0) // what the window's log says
         if (auto* log = window.findChild<QListWidget*>(QStringLiteral("lstProgress")))
