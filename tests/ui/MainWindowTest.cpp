@@ -2,10 +2,10 @@
 
 #include "application/AppServices.h"
 #include "core/Words.h"
-#include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TemplateFixture.h"
 #include "tests/ui/ModalDriver.h"
+#include "tests/ui/PhotoRows.h"
 #include "tests/ui/UiEvents.h"
 #include "ui/kit/SelectionMark.h"
 #include "ui/main_window/MainViewFit.h"
@@ -75,26 +75,8 @@ protected:
         window->show();
     }
 
-    // `count` small landscape photos (64 x 48), named photo1, photo2, …, as one step.
-    void addPhotos(int count) {
-        Album next = workspace.document.album();
-        for (int i = 0; i < count; ++i) {
-            const int number = next.photos.rowCount() + 1;
-            QImage picture(64, 48, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv((number * 37) % 360, 200, 220));
-            const QString path =
-                tree.write(QStringLiteral("photos/photo%1.jpg").arg(number), EncodeJpeg(picture));
-            next.photos.appendRow({QString::number(number),
-                                   QStringLiteral("photo%1").arg(number),
-                                   QStringLiteral("jpg"),
-                                   QStringLiteral("64"),
-                                   QStringLiteral("48"),
-                                   path,
-                                   {}});
-        }
-        next.refreshDerived();
-        workspace.document.apply(QStringLiteral("导入照片"), next);
-    }
+    // `count` small landscape photos, named photo1, photo2, …, as one step.
+    void addPhotos(int count) { AddPhotoRows(workspace.document, tree, count); }
 
     template <typename T = QWidget> T* child(const QString& name) const {
         return window->findChild<T*>(name);

@@ -3,9 +3,9 @@
 #include "ui/kit/StandardShortcuts.h"
 #include "application/AppServices.h"
 #include "application/CommandTable.h"
-#include "tests/support/JpegFixtures.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/ModalDriver.h"
+#include "tests/ui/PhotoRows.h"
 #include "ui/main_window/MainWindow.h"
 #include "ui/photos/PhotoWindow.h"
 
@@ -56,23 +56,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    void addPhotos(int count) {
-        Album next = workspace.document.album();
-        for (int i = 1; i <= count; ++i) {
-            QImage picture(64, 48, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            const QString path = tree.write(QStringLiteral("photos/p%1.jpg").arg(i), EncodeJpeg(picture));
-            next.photos.appendRow({QString::number(i),
-                                   QStringLiteral("p%1").arg(i),
-                                   QStringLiteral("jpg"),
-                                   QStringLiteral("64"),
-                                   QStringLiteral("48"),
-                                   path,
-                                   {}});
-        }
-        next.refreshDerived();
-        workspace.document.apply(QStringLiteral("导入照片"), next);
-    }
+    void addPhotos(int count) { AddPhotoRows(workspace.document, tree, count, QStringLiteral("p")); }
 
     TempTree tree;
     AppServices workspace{DataPaths(tree.file("program"), tree.file("work")), TemplateCatalogue()};
