@@ -50,7 +50,8 @@ void Accept(QFileDialog* dialog) {
 // field has the keyboard, so what was selected in the list before gives way to the typed name.
 void TypeName(QFileDialog* dialog, const QString& name) {
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    dialog->activateWindow();
+    // At once, as a click does: a request to the window system may come too late on a busy machine.
+    QApplication::setActiveWindow(dialog);
     field->setFocus(Qt::MouseFocusReason);
     field->setText(name);
 }
