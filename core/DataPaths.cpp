@@ -29,7 +29,7 @@ DataPaths::DataPaths(const QString& programDir, const QString& workRoot)
     : programDir_(clean(programDir)), workRoot_(clean(workRoot)) {}
 
 QString DataPaths::userCacheRoot() {
-    // The base directory specification ignores a relative path: it would depend on the current folder.
+    // XDG base directories ignore a relative path: it would depend on the current folder.
     QString cache = QFile::decodeName(qgetenv("XDG_CACHE_HOME"));
     if (cache.isEmpty() || QDir::isRelativePath(cache))
         cache = QDir::homePath() + QStringLiteral("/.cache");
