@@ -1,7 +1,9 @@
 // The main window in its three modes with the sample photos, and its two title-bar menus open.
+#include "ui/DesktopWindows.h"
 #include "ui/main_window/MainWindow.h"
 #include "ui/photos/PhotoTileList.h"
 #include "ui/screenshots/Shots.h"
+#include "ui/startup/StartupAnimation.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,9 +33,14 @@ void saveWithMenu(MainWindow& window, const char* label, const char* menu, const
     popup->popup(opener->mapToGlobal(QPoint(0, opener->height())));
     settle([&] { return popup->isVisible(); }, 500);
     settle();
-    QPixmap picture = window.grab();
+    // A menu may reach past the window's edge, as it does on the screen: the picture grows to hold it, the
+    // rest of the screen left transparent.
+    const QRect whole = window.geometry().united(popup->geometry());
+    QPixmap picture(whole.size());
+    picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.drawPixmap(popup->geometry().topLeft() - window.geometry().topLeft(), popup->grab());
+    painter.drawPixmap(window.geometry().topLeft() - whole.topLeft(), window.grab());
+    painter.drawPixmap(popup->geometry().topLeft() - whole.topLeft(), popup->grab());
     painter.end();
     popup->hide();
     const QString path = outDir + u'/' + name;
@@ -54,7 +61,12 @@ namespace lumiset::shots {
 
 void mainWindowShots() {
     std::unique_ptr<AppServices> workspace = makeWorkspace(true);
-    MainWindow window(*workspace);
+    // The program's own composition, so every command that has a window shows enabled; the start-up movie
+    // gives the view to the photos at once.
+    const std::unique_ptr<MainWindow> owned(static_cast<MainWindow*>(MakeDesktopWindows(*workspace)));
+    MainWindow& window = *owned;
+    if (auto* animation = window.findChild<StartupAnimation*>())
+        animation->stop();
     window.show();
     settle([&] { return pageShown(window); }, 3000);
     saveWithMenu(window, "Label_chuangkou_suofang", "PopupMenu_chuangkou",
