@@ -195,16 +195,23 @@ EncodingPlan filePlan(const EncoderSettings& settings) {
         break;
     default: // MP4, MOV
         video.encoder = "libx264";
-        // x264 keeps about 7 MB per 1920 × 1080 frame of its look-ahead: 6 frames instead of medium's 40
-        // keep it near 140 MB, and a crf 2 finer than the reference settings buys back what the shorter
-        // look-ahead loses. Above 1280 × 720 slices share the work between threads without more frames in
-        // flight, as the memory budget there needs. Up to that size each thread codes a frame of its own:
-        // the threads then never wait for the slowest slice, which a composer sharing the cores keeps
-        // holding up. A 1280 × 720 album was produced about 7 % faster, a little smaller and no worse.
-        video.options = {{"crf", choose(quality, "24", "21", "18")},
-                         {"preset", "medium"},
-                         {"rc-lookahead", "6"},
-                         {"thread_type", IsLargeFrame(video.frameSize) ? "slice" : "frame"}};
+        // Preset veryfast three crf steps finer than the reference settings (medium crf 26 / 23 / 20 with
+        // its full look-ahead) codes as finely in less than half the encoder's time, for files about 30 %
+        // larger (SSIM against the composed frames at 高清: 0.9876 against 0.9870 at 1280 × 720; on the
+        // peers' noisy slide show 0.9745 against 0.9727). Above 1280 × 720 the memory budget decides:
+        // the look-ahead is shortened from 10 frames to 6 and B-frames are not kept as references
+        // (0.9864 against 0.9861 at 1920 × 1080, with 50 MB less for the encoder), and slices share the
+        // work between threads without more frames in flight. Up to that size each thread codes a frame
+        // of its own, so the threads never wait for the slowest slice, which a composer sharing the cores
+        // keeps holding up.
+        const bool large = IsLargeFrame(video.frameSize);
+        video.options = {{"crf", choose(quality, "23", "20", "17")},
+                         {"preset", "veryfast"},
+                         {"thread_type", large ? "slice" : "frame"}};
+        if (large) {
+            video.options.push_back({"rc-lookahead", "6"});
+            video.options.push_back({"b-pyramid", "none"});
+        }
         plan.audio.encoder = "aac";
         plan.audio.bitRate = choose(quality, 128, 192, 256) * 1000;
         plan.mux.format = settings.type == AlbumType::MP4 ? "mp4" : "mov";

@@ -14,16 +14,16 @@
 //
 // | Type            | 标清               | 高清                   | 超清                            |
 // |-----------------|--------------------|------------------------|---------------------------------|
-// | MP4, MOV        | crf 24             | crf 21                 | crf 18                          |
+// | MP4, MOV        | crf 23             | crf 20                 | crf 17                          |
 // | AVI, WMV        | 0.10 bit/pixel     | 0.16 bit/pixel         | 0.25 bit/pixel, trellis         |
 // | VCD, SVCD, DVD  | standard rate      | standard rate          | standard rate, RD, SATD, qmin 1 |
 // | sound: MP4, MOV | AAC 128 kb/s       | AAC 192 kb/s           | AAC 256 kb/s                    |
 // | sound: AVI      | MP3 128 kb/s       | MP3 192 kb/s           | MP3 256 kb/s                    |
 // | sound: WMV      | WMA 2 128 kb/s     | WMA 2 160 kb/s         | WMA 2 192 kb/s                  |
 //
-// - crf: x264's constant rate factor (lower is finer), preset medium with a 10-frame look-ahead (to
-//   bound memory). Measured on a panning picture, each level is at least as fine (SSIM, PSNR) as x264
-//   medium crf 26 / medium crf 23 / slow crf 20 with their full look-ahead, for 10–16 % more bytes.
+// - crf: x264's constant rate factor (lower is finer), preset veryfast. Measured against the composed
+//   frames, each level codes at least as finely (SSIM) as x264 medium crf 26 / 23 / 20 with its full
+//   look-ahead, in less than half the encoding time, for files about 30 % larger.
 // - bit/pixel: average bit rate = bits × width × height × 25 (album frames a second); 1280 × 720 at
 //   高清 is 3.7 Mb/s. MPEG-4 uses two B-frames. AVI and WMV have a key frame at least every 10 s.
 //   trellis: trellis quantisation.
