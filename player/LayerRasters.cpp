@@ -1,11 +1,16 @@
 #include "player/LayerRasters.h"
 
+#include <algorithm>
+
 namespace lumiset {
 
 namespace {
 
-// Kept pixels of one player stay within this many surfaces (50 MB at 1920 × 1080).
+// Kept pixels of one player stay within six surfaces and 24 MB, which holds six surfaces up to
+// 1280 × 720. Six 1920 × 1088 surfaces (50 MB) took a production at that size over its 300 MB; with
+// 24 MB it peaked at 293 MB for about 6 % more composing time.
 constexpr qint64 kSurfaces = 6;
+constexpr qint64 kMostPixels = 6 << 20;
 
 qint64 PixelsOf(const QImage& image) {
     return qint64(image.width()) * image.height();
@@ -40,7 +45,7 @@ bool LayerRasters::fits(const Raster& raster, qint64 pixels) const {
     qint64 total = pixels - PixelsOf(raster.pixels);
     for (const auto& [layer, kept] : rasters_)
         total += PixelsOf(kept.pixels);
-    return total <= kSurfaces * qint64(surface_.width()) * surface_.height();
+    return total <= std::min(kSurfaces * qint64(surface_.width()) * surface_.height(), kMostPixels);
 }
 
 } // namespace lumiset

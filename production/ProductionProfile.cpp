@@ -15,13 +15,17 @@ namespace lumiset {
 
 namespace {
 
-// Two composers on two cores: disc encoders are cheap, so composing is what takes the time there; with
-// the other encoders, frames heavy with effects would otherwise keep a busy encoder waiting. x264 above
-// 1280 x 720 spreads its own work over both cores already, and a second composer's player and pictures
-// (over 100 MB at 1920 x 1080) would cost memory without making the run faster.
-int ComposerCount(const ProductionRequest& request) {
+// Two composers on two cores where the encoder is cheap (discs, MPEG-4, WMV): composing is what takes
+// the time there. x264 at its settings here takes about as long to code a frame as one composer takes
+// to paint it, so the two share the cores: at 1280 × 720 one composer produced faster than two (34.5 s
+// against 37.2 s for 120 s of album) with one player, one template's pictures and one set of work
+// buffers fewer (340 MB at the peak against 440 MB). Above 1280 × 720 a second composer's player and
+// pictures (over 100 MB at 1920 × 1080) would not fit the memory budget, whatever the encoder.
+int ComposerCount(const ProductionRequest& request, QSize composed) {
+    if (IsDiscType(request.type))
+        return 2;
     const bool x264 = request.type == AlbumType::MP4 || request.type == AlbumType::MOV;
-    return x264 && request.size.width() > 1280 ? 1 : 2;
+    return x264 || IsLargeFrame(composed) ? 1 : 2;
 }
 
 // Disc encoders are cheap and the composers keep the cores busy: threads of the encoder's own on those
@@ -93,7 +97,7 @@ int ProductionProfile::queueCapacity() const {
 ProductionProfile DecideProfile(const ProductionRequest& request) {
     ProductionProfile profile;
     profile.composed = CompositionShape(request);
-    profile.composers = ComposerCount(request);
+    profile.composers = ComposerCount(request, profile.composed.shown);
     profile.runLength = ComposerRun(request);
     profile.encoderThreads = EncoderThreads(request, profile.composers);
     profile.keepBigBuffers = !IsLargeFrame(profile.composed.shown);

@@ -8,16 +8,19 @@ namespace lumiset {
 
 namespace {
 
-// Placed effect frames kept for later showings. Most cover a few hundredths of the frame, tens to hundreds
-// of kilobytes each: 128 MB keeps every frame of a typical album's effects at the discs' sizes, where
-// composing sets the pace. At 1280 × 720, where x264 shares the cores, 96 MB keeps most of them: on the
-// bench album 7,478 of 9,520 showings are found kept (7,046 with 64 MB), and composing a frame takes 2 ms
-// less on one core. Larger frames keep none: the encoder sets the pace there, and the memory is needed
-// for the frames themselves.
-qsizetype EffectFrameBudget(QSize frameSize) {
+// Placed effect frames kept for later showings, within what the painters and the encoder leave of a
+// production's 300 MB. Most cover a few hundredths of the frame, tens to hundreds of kilobytes each:
+// 128 MB keeps every frame of a typical album's effects at the discs' sizes, where composing sets the
+// pace. At 1280 × 720 the 96 MB that kept most of them (7,478 of 9,520 showings found) took a
+// production to 440 MB; 48 MB beside one painter (290 MB) and 32 MB beside two (290 MB with the MPEG-4
+// encoder) cost a tenth more composing. Larger frames keep none: the memory is needed for the frames
+// themselves.
+qsizetype EffectFrameBudget(QSize frameSize, int painters) {
     if (qint64(frameSize.width()) * frameSize.height() <= 1024 * 576)
         return qsizetype(128) << 20;
-    return IsLargeFrame(frameSize) ? 0 : qsizetype(96) << 20;
+    if (IsLargeFrame(frameSize))
+        return 0;
+    return qsizetype(painters > 1 ? 32 : 48) << 20;
 }
 
 } // namespace
@@ -27,7 +30,7 @@ ProductionSources::ProductionSources(const Album& album, const TemplateCatalogue
                                      int painters, Ahead ahead, StopCheck stop)
     : album_(album), catalogue_(catalogue), paths_(paths), plan_(plan), frame_(frame),
       kept_(std::max(1, painters)), stop_(std::move(stop)), timeline_(plan), effects_(album, paths),
-      effectFrames_(effects_, frame.pixels, EffectFrameBudget(frame.pixels)),
+      effectFrames_(effects_, frame.pixels, EffectFrameBudget(frame.pixels, painters)),
       lyrics_(album_, plan_, timeline_, stop_), closingMovieName_(paths.endingPackage()), aheadMode_(ahead) {
     closingMovie_ = DecodePackageToMemory(closingMovieName_, PackageLayers::Ending);
 }

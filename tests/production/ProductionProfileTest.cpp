@@ -40,9 +40,10 @@ TEST_P(ProductionProfiles, AreDecidedFromTheRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, ProductionProfiles,
-    ::testing::Values(ProfileCase{"Mp4At720p", AlbumType::MP4, {1280, 720}, 2, 1, {1280, 720}, true},
+    ::testing::Values(ProfileCase{"Mp4At720p", AlbumType::MP4, {1280, 720}, 1, 1, {1280, 720}, true},
                       ProfileCase{"Mp4At1080p", AlbumType::MP4, {1920, 1080}, 1, 1, {1920, 1080}, false},
-                      ProfileCase{"AviAt1080p", AlbumType::AVI, {1920, 1080}, 2, 1, {1920, 1080}, false},
+                      ProfileCase{"AviAt720p", AlbumType::AVI, {1280, 720}, 2, 1, {1280, 720}, true},
+                      ProfileCase{"AviAt1080p", AlbumType::AVI, {1920, 1080}, 1, 1, {1920, 1080}, false},
                       ProfileCase{"DvdAt720p", AlbumType::DVD, {1280, 720}, 2, 12, {720, 576}, true},
                       ProfileCase{"DvdAt1080p", AlbumType::DVD, {1920, 1080}, 2, 12, {720, 576}, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
