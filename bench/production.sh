@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Production against the tools a user would pick instead. Builds an album of 24 camera-size photos
 # (16 landscape, 8 portrait) with 120 s of music and automatic effects, then reports:
-#   - MP4 高清 at 1280 × 720: production wall time against a bare encode of the same frames, composed
-#     beforehand, with the same encoder settings (goal: ≤ 1.15 ×);
+#   - MP4 高清 at 1280 × 720: production wall time against bare encodes of the same frames, composed
+#     beforehand: x264 medium crf 23 with its full look-ahead (goal: ≤ 1.05 ×), and the production's own
+#     encoder settings;
 #   - DVD production speed against realtime (goal: ≥ 10 ×);
 #   - peak memory of a 1920 × 1080 production (goal: ≤ 300 MB);
 #   - file size and SSIM of the MP4 against the composed frames, next to x264 medium crf 23 of the same
@@ -52,14 +53,20 @@ echo "MP4 1920x1080: ${hd_s}s, peak memory $((hd_kb / 1024)) MB (1280x720: $((pr
 # Every composed frame, once (about 11 GB): the bare encode, the reference and x264's file use them.
 # Written after the productions are timed, so that the system writing it out does not slow them.
 "$helper" frames "$work/album.lumiset" 1280x720 >"$work/frames.bgra"
-sync # nor the bare encode
+sync # nor the bare encodes
 bare_s=$("$helper" encode "$work/album.lumiset" MP4 1280x720 gaoqing "$work/bare.mp4" "$work/frames.bgra")
-echo "MP4 1280x720 高清: $frames frames; production ${produce_s}s, bare encode ${bare_s}s," \
-  "ratio $(echo "scale=3; $produce_s / $bare_s" | bc)"
+# The reference encoder reads frames already converted, as production hands its encoder converted frames.
+ffmpeg -v error -f rawvideo -pix_fmt bgra -s 1280x720 -r 25 -i "$work/frames.bgra" \
+  -vf scale=out_color_matrix=bt709:out_range=tv,format=yuv420p -f rawvideo "$work/frames.yuv"
+sync
+read -r x264_s _ < <(timed ffmpeg -v error -f rawvideo -pix_fmt yuv420p -s 1280x720 -r 25 -i "$work/frames.yuv" \
+  -c:v libx264 -preset medium -crf 23 -colorspace bt709 -color_primaries bt709 -color_trc bt709 "$work/x264.mp4")
+rm "$work/frames.yuv"
+echo "MP4 1280x720 高清: $frames frames; production ${produce_s}s;" \
+  "bare x264 medium crf 23 ${x264_s}s, ratio $(echo "scale=3; $produce_s / $x264_s" | bc);" \
+  "bare at the production's settings ${bare_s}s, ratio $(echo "scale=3; $produce_s / $bare_s" | bc)"
 
 ffmpeg -v error -f rawvideo -pix_fmt bgra -s 1280x720 -r 25 -i "$work/frames.bgra" -c:v ffv1 "$work/reference.mkv"
-ffmpeg -v error -f rawvideo -pix_fmt bgra -s 1280x720 -r 25 -i "$work/frames.bgra" -vf scale=out_color_matrix=bt709,format=yuv420p -colorspace bt709 -color_primaries bt709 \
-  -color_trc bt709 -c:v libx264 -preset medium -crf 23 "$work/x264.mp4"
 # Both files are compared in BT.709, the matrix production writes at HD sizes; the default conversion of
 # the reference would favour a file made with the older matrix.
 ssim() {
