@@ -7,8 +7,8 @@ namespace lumiset {
 namespace {
 
 // Kept pixels of one player stay within six surfaces and 24 MB, which holds six surfaces up to
-// 1280 × 720. Six 1920 × 1088 surfaces (50 MB) took a production at that size over its 300 MB; with
-// 24 MB it peaked at 293 MB for about 6 % more composing time.
+// 1280 × 720. Six surfaces of the largest album frames (2048 × 1152, 56 MB) would take a production
+// over its 300 MB: with 24 MB it peaks at 292 MB, for about 6 % more composing time.
 constexpr qint64 kSurfaces = 6;
 constexpr qint64 kMostPixels = 6 << 20;
 
